@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QElapsedTimer>
+#include <QTest>
+
+#include <chrono>
+#include <exception>
+#include <optional>
+
+
+// Runs a task to its end on the current thread's event loop and returns its value or rethrows its
+// exception. QCoro::waitFor() hangs for ever when the task throws, so the tests use this instead. A
+// task still running after `limit` ends the test program with a message rather than hanging it.
+namespace sync_detail {
+void spinUntil(const bool &done, std::chrono::milliseconds limit);
+}
+
+template <typename T>
+T runSync(QCoro::Task<T> task, std::chrono::milliseconds limit = std::chrono::seconds(30))
+{
+    bool done = false;
+    std::exception_ptr error;
+    std::optional<std::conditional_t<std::is_void_v<T>, bool, T>> value;
+    auto wrapper = [&]() -> QCoro::Task<> {
+        try {
+            if constexpr (std::is_void_v<T>) {
+                co_await task;
+                value = true;
+            } else {
+                value = co_await task;
+            }
+        } catch (...) {
+            error = std::current_exception();
+        }
+        done = true;
+    };
+    auto running = wrapper();
+    sync_detail::spinUntil(done, limit);
+    if (error)
+        std::rethrow_exception(error);
+    if constexpr (!std::is_void_v<T>)
+        return std::move(*value);
+}
