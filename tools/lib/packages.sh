@@ -27,6 +27,6 @@ pelmora_ensure_packages() {
         fi
     fi
     export DEBIAN_FRONTEND=noninteractive
-    "${sudo[@]}" apt-get update -q || return 1
-    "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}" || return 1
+    "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=600 update -q || return 1
+    "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=600 install -y -q --no-install-recommends "${missing[@]}" || return 1
 }
