@@ -1,0 +1,362 @@
+#include "bundledadb.h"
+
+#include "adbconnection.h"
+#include "adbfailure.h"
+#include "signalwait.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QPointer>
+#include <QProcess>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+
+#include <stdexcept>
+#include <utility>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+[[noreturn]] void unavailable()
+{
+    throw AdbFailure(AdbIssue::serverUnavailable);
+}
+
+// A free port on 127.0.0.1, found by letting the system pick one for a listener that is closed again.
+// Another program may take it before the server binds it; the start then fails its polls and tries a
+// new port.
+quint16 reservePort()
+{
+    QTcpServer listener;
+    if (!listener.listen(QHostAddress::LocalHost, 0))
+        unavailable();
+    const quint16 port = listener.serverPort();
+    listener.close();
+    return port;
+}
+
+void requestTermination(QProcess *process)
+{
+#ifdef Q_OS_WIN
+    // terminate() only posts WM_CLOSE, which a console program like adb never reads.
+    process->kill();
+#else
+    process->terminate();
+#endif
+}
+
+QCoro::Task<bool> waitForExit(QPointer<QProcess> process, std::chrono::milliseconds limit)
+{
+    if (process && process->state() != QProcess::NotRunning)
+        co_await SignalWait(limit, process.data(), &QProcess::finished);
+    co_return !process || process->state() == QProcess::NotRunning;
+}
+
+} // namespace
+
+BundledAdb::BundledAdb(QObject *parent)
+    : BundledAdb(defaultExecutable(), parent)
+{
+}
+
+BundledAdb::BundledAdb(QString executable, QObject *parent)
+    : QObject(parent)
+    , m_executable(std::move(executable))
+{
+}
+
+// A server still running is killed by its QProcess's destructor; suspended requests see the bridge
+// gone when they resume and fail with serverUnavailable.
+BundledAdb::~BundledAdb() = default;
+
+QString BundledAdb::defaultExecutable()
+{
+#ifdef Q_OS_WIN
+    const auto relative = QStringLiteral("adb/adb.exe");
+#else
+    const auto relative = QStringLiteral("adb/adb");
+#endif
+    // applicationDirPath() has links resolved already.
+    return QDir::toNativeSeparators(QDir(QCoreApplication::applicationDirPath()).filePath(relative));
+}
+
+QProcessEnvironment BundledAdb::serverEnvironment(const QProcessEnvironment &environment)
+{
+    // These would point the server at another socket, or change how it finds devices.
+    static const QStringList removed = {
+        QStringLiteral("ADB_SERVER_SOCKET"),     QStringLiteral("ANDROID_ADB_SERVER_PORT"),
+        QStringLiteral("ANDROID_ADB_SERVER_ADDRESS"), QStringLiteral("ADB_MDNS_AUTO_CONNECT"),
+        QStringLiteral("ADB_EMU"),               QStringLiteral("ADB_USB"),
+    };
+    QProcessEnvironment result = environment;
+    const QStringList names = environment.keys();
+    for (const QString &name : names) {
+        if (removed.contains(name.toUpper()))
+            result.remove(name);
+    }
+    // No network devices found behind the user's back, no emulator scan, and USB always on.
+    result.insert(QStringLiteral("ADB_MDNS_AUTO_CONNECT"), QStringLiteral("0"));
+    result.insert(QStringLiteral("ADB_EMU"), QStringLiteral("0"));
+    result.insert(QStringLiteral("ADB_USB"), QStringLiteral("1"));
+    return result;
+}
+
+QCoro::Task<AdbSessionPtr> BundledAdb::owned()
+{
+    if (m_closed)
+        unavailable();
+    if (m_session)
+        co_return m_session;
+    if (!m_starting) {
+        // runStart() may finish before it first waits (a missing executable): keep our own handle.
+        const PendingResult<AdbSessionPtr> pending;
+        m_starting = pending;
+        runStart(pending);
+        co_return co_await pending;
+    }
+    const PendingResult<AdbSessionPtr> starting = *m_starting;
+    co_return co_await starting;
+}
+
+// Runs one start for every caller of owned() that arrives meanwhile. A failed start is not
+// remembered: the next caller starts afresh.
+QCoro::Task<> BundledAdb::runStart(PendingResult<AdbSessionPtr> pending)
+{
+    QPointer<BundledAdb> self(this);
+    AdbSessionPtr session;
+    std::exception_ptr error;
+    try {
+        session = co_await start();
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (self)
+        m_starting.reset();
+    if (error)
+        pending.setError(error);
+    else
+        pending.setValue(session);
+}
+
+QCoro::Task<AdbSessionPtr> BundledAdb::start()
+{
+    QPointer<BundledAdb> self(this);
+    if (m_closed)
+        unavailable();
+    // Tested on every start, so an executable put in place later is found without a restart.
+    if (!QFile::exists(m_executable))
+        throw AdbFailure(AdbIssue::missingAdb);
+
+    for (int attempt = 0;; ++attempt) {
+        if (attempt == startAttempts || m_closed)
+            unavailable();
+        const quint16 port = reservePort();
+
+        auto *process = new QProcess(this);
+        process->setProgram(m_executable);
+        process->setArguments({QStringLiteral("-L"), QStringLiteral("tcp:%1").arg(port),
+                               QStringLiteral("server"), QStringLiteral("nodaemon")});
+        process->setProcessEnvironment(serverEnvironment(QProcessEnvironment::systemEnvironment()));
+        // The server's chatter is of no use to us; the null device also spares us full pipes.
+        process->setStandardOutputFile(QProcess::nullDevice());
+        process->setStandardErrorFile(QProcess::nullDevice());
+        process->setStandardInputFile(QProcess::nullDevice());
+        // The exit watch: a server that dies on its own takes its session with it, and the next
+        // request starts a new one.
+        connect(process, &QProcess::finished, this, [this, process] {
+            if (m_process == process) {
+                m_process = nullptr;
+                m_session.reset();
+            }
+            process->deleteLater();
+        });
+        process->start();
+        while (self && process->state() == QProcess::Starting)
+            co_await SignalWait(process, &QProcess::started, &QProcess::errorOccurred, &QProcess::stateChanged);
+        if (!self)
+            unavailable();
+        if (process->state() != QProcess::Running) {
+            process->deleteLater();
+            unavailable();
+        }
+        if (m_closed) {
+            co_await stop(process);
+            unavailable();
+        }
+        m_process = process;
+
+        co_await Delay(firstPollDelay);
+        for (int poll = 0; self && poll < pollsPerAttempt && m_process == process; ++poll) {
+            co_await Delay(pollInterval);
+            if (!self || m_closed || m_process != process)
+                break;
+            bool answered = false;
+            try {
+                // The server accepts clients only once its first device scan is over.
+                co_await exchange(port, QStringLiteral("host:version"), true, nullptr, pollLimit);
+                answered = true;
+            } catch (const AdbFailure &) {
+            }
+            if (answered && self && !m_closed && m_process == process) {
+                m_session = std::make_shared<const AdbSession>(AdbSession{port});
+                co_return m_session;
+            }
+        }
+        if (!self)
+            unavailable();
+        if (m_process == process) {
+            m_process = nullptr;
+            co_await stop(process);
+        }
+    }
+}
+
+QCoro::Task<> BundledAdb::stop(QProcess *process)
+{
+    const QPointer<QProcess> guarded(process);
+    if (!guarded || guarded->state() == QProcess::NotRunning)
+        co_return;
+    requestTermination(guarded);
+    if (co_await waitForExit(guarded, stopGrace))
+        co_return;
+    guarded->kill();
+    if (co_await waitForExit(guarded, stopGrace))
+        co_return;
+    throw std::runtime_error("the adb server did not exit after it was killed");
+}
+
+void BundledAdb::checkSession(const AdbSessionPtr &session) const
+{
+    if (m_closed || !session || session != m_session)
+        unavailable();
+}
+
+QCoro::Task<QString> BundledAdb::withConnection(quint16 port, Action action, bool deviceScoped,
+                                                std::chrono::milliseconds timeout)
+{
+    if (m_closed)
+        unavailable();
+    QPointer<BundledAdb> self(this);
+    QPointer<QTcpSocket> socket = new QTcpSocket(this);
+    // Bounds what Qt buffers ahead of us, so a flood is cut at the output cap, not in memory.
+    socket->setReadBufferSize(AdbConnection::outputLimit + 1);
+    socket->connectToHost(QHostAddress::LocalHost, port);
+    while (socket && (socket->state() == QAbstractSocket::HostLookupState
+                      || socket->state() == QAbstractSocket::ConnectingState)) {
+        co_await SignalWait(socket.data(), &QAbstractSocket::stateChanged, &QAbstractSocket::errorOccurred);
+    }
+    if (!self || !socket)
+        unavailable();
+    if (socket->state() != QAbstractSocket::ConnectedState || m_closed) {
+        socket->abort();
+        socket->deleteLater();
+        unavailable();
+    }
+    m_openSockets.insert(socket);
+
+    // Both end the action by cutting the connection; the abort is queued so that no object of this
+    // frame is destroyed inside its own signal.
+    bool timedOut = false;
+    bool socketFailed = false;
+    QTimer limit;
+    limit.setSingleShot(true);
+    limit.setTimerType(Qt::PreciseTimer);
+    connect(&limit, &QTimer::timeout, socket, [&timedOut, socket] {
+        timedOut = true;
+        QMetaObject::invokeMethod(socket, &QAbstractSocket::abort, Qt::QueuedConnection);
+    });
+    // A close by the server is the normal end of a reply, not an error.
+    const auto errorWatch = connect(socket, &QAbstractSocket::errorOccurred, socket,
+                                    [&socketFailed, socket](QAbstractSocket::SocketError error) {
+                                        if (error == QAbstractSocket::RemoteHostClosedError)
+                                            return;
+                                        socketFailed = true;
+                                        QMetaObject::invokeMethod(socket, &QAbstractSocket::abort,
+                                                                  Qt::QueuedConnection);
+                                    });
+    limit.start(timeout);
+
+    AdbConnection connection(socket);
+    QString result;
+    std::exception_ptr failure;
+    try {
+        result = co_await action(connection);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    limit.stop();
+    disconnect(errorWatch);
+    if (timedOut)
+        failure = std::make_exception_ptr(AdbFailure(AdbIssue::timedOut));
+    else if (socketFailed)
+        failure = std::make_exception_ptr(AdbFailure(deviceScoped ? AdbIssue::deviceGone : AdbIssue::serverUnavailable));
+    if (self)
+        m_openSockets.remove(socket.data());
+    if (socket) {
+        socket->abort();
+        socket->deleteLater();
+    }
+    connection.close();
+    if (!self && !failure)
+        unavailable();
+    if (failure)
+        std::rethrow_exception(failure);
+    co_return result;
+}
+
+QCoro::Task<QString> BundledAdb::exchange(quint16 port, QString payload, bool framed, const UsbDevice *target,
+                                          std::chrono::milliseconds timeout)
+{
+    // The caller's device need not outlive the waits: the action keeps its own copy.
+    std::optional<UsbDevice> device;
+    if (target)
+        device = *target;
+    auto action = [this, payload, framed, device](AdbConnection &connection) {
+        return exchangeAction(connection, payload, framed, device);
+    };
+    co_return co_await withConnection(port, action, target != nullptr, timeout);
+}
+
+QCoro::Task<QString> BundledAdb::exchangeAction(AdbConnection &connection, QString payload, bool framed,
+                                                std::optional<UsbDevice> target)
+{
+    QPointer<BundledAdb> self(this);
+    if (target) {
+        const AdbSessionPtr session = target->session;
+        checkSession(session);
+        co_await connection.request(QStringLiteral("host:transport-id:%1").arg(target->transportId));
+        if (!self)
+            unavailable();
+        checkSession(session);
+    }
+    co_await connection.request(payload);
+    if (framed)
+        co_return co_await connection.readFrame();
+    co_return co_await connection.readOutput();
+}
+
+QCoro::Task<> BundledAdb::close()
+{
+    if (m_closed)
+        co_return;
+    m_closed = true;
+    // Exchanges still waiting see the connection end: an awaited frame fails with deviceGone, output
+    // read to the end returns what has arrived. Their callers check `closed` when they resume.
+    const auto sockets = m_openSockets;
+    for (QTcpSocket *socket : sockets)
+        socket->abort();
+    QProcess *const process = std::exchange(m_process, nullptr);
+    const std::optional<PendingResult<AdbSessionPtr>> starting = m_starting;
+    m_session.reset();
+    if (process)
+        co_await stop(process);
+    if (starting) {
+        try {
+            co_await *starting;
+        } catch (const AdbFailure &) {
+        }
+    }
+}

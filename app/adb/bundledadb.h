@@ -1,0 +1,80 @@
+#pragma once
+
+#include "adbsession.h"
+#include "pendingresult.h"
+#include "usbdevice.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <QProcessEnvironment>
+#include <QSet>
+#include <QString>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+
+class AdbConnection;
+class QProcess;
+class QTcpSocket;
+
+// The device bridge: owns a private adb server, started from the adb executable shipped beside the
+// program on a free loopback port with a cleaned environment, so that the user's own adb setup plays no
+// part. Every request runs over a fresh TCP connection to that server. Everything runs on the thread
+// that owns the object, with asynchronous I/O: after each wait the code checks again that the bridge is
+// alive, not closed, and still on the same server.
+class BundledAdb : public QObject
+{
+    Q_OBJECT
+
+public:
+    using Action = std::function<QCoro::Task<QString>(AdbConnection &)>;
+
+    static constexpr std::chrono::milliseconds firstPollDelay{650};
+    static constexpr std::chrono::milliseconds pollInterval{100};
+    static constexpr std::chrono::milliseconds pollLimit{400};
+    static constexpr int pollsPerAttempt = 20;
+    static constexpr int startAttempts = 3;
+    static constexpr std::chrono::milliseconds exchangeLimit{5000};
+    static constexpr std::chrono::milliseconds stopGrace{1000};
+
+    // The adb executable beside the running program: "adb/adb.exe" on Windows, "adb/adb" elsewhere.
+    explicit BundledAdb(QObject *parent = nullptr);
+    // A bridge over another executable (the tests' fake server, Debian's adb).
+    explicit BundledAdb(QString executable, QObject *parent = nullptr);
+    ~BundledAdb() override;
+
+    static QString defaultExecutable();
+    // The server's environment: `environment` less the variables that would point it at another
+    // server or change how it finds devices, plus the three settings the bridge relies on.
+    static QProcessEnvironment serverEnvironment(const QProcessEnvironment &environment);
+
+    QString executable() const { return m_executable; }
+    bool isClosed() const { return m_closed; }
+    AdbSessionPtr currentSession() const { return m_session; }
+
+    // The current session, or that of a server started now; concurrent callers share one start.
+    QCoro::Task<AdbSessionPtr> owned();
+    void checkSession(const AdbSessionPtr &session) const;
+    QCoro::Task<QString> withConnection(quint16 port, Action action, bool deviceScoped,
+                                        std::chrono::milliseconds timeout);
+    QCoro::Task<QString> exchange(quint16 port, QString payload, bool framed = false,
+                                  const UsbDevice *target = nullptr,
+                                  std::chrono::milliseconds timeout = exchangeLimit);
+    // Closes the bridge for good: ends the open exchanges and stops the server.
+    QCoro::Task<> close();
+
+private:
+    QCoro::Task<AdbSessionPtr> start();
+    QCoro::Task<> runStart(PendingResult<AdbSessionPtr> pending);
+    QCoro::Task<> stop(QProcess *process);
+    QCoro::Task<QString> exchangeAction(AdbConnection &connection, QString payload, bool framed,
+                                        std::optional<UsbDevice> target);
+
+    const QString m_executable;
+    QSet<QTcpSocket *> m_openSockets;
+    QProcess *m_process = nullptr;
+    std::optional<PendingResult<AdbSessionPtr>> m_starting;
+    AdbSessionPtr m_session;
+    bool m_closed = false;
+};

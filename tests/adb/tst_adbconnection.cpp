@@ -1,0 +1,149 @@
+// The host-protocol framing, against scripted servers on loopback.
+
+#include "adb/adbconnection.h"
+#include "adb/adbfailure.h"
+#include "adb/bundledadb.h"
+#include "scriptedserver.h"
+#include "sync.h"
+
+#include <QElapsedTimer>
+#include <QTest>
+
+using namespace std::chrono_literals;
+
+Q_DECLARE_METATYPE(AdbIssue)
+
+namespace {
+QByteArray failFrame(const QByteArray &message)
+{
+    return "FAIL" + QByteArray::number(message.size(), 16).rightJustified(4, '0') + message;
+}
+
+// Runs the exchange and returns its text, or the issue's name when it failed.
+QString outcome(BundledAdb &adb, quint16 port, bool framed, std::chrono::milliseconds limit = 5s)
+{
+    try {
+        return runSync(adb.exchange(port, QStringLiteral("host:version"), framed, nullptr, limit));
+    } catch (const AdbFailure &failure) {
+        return QString::fromLatin1(failure.what());
+    }
+}
+} // namespace
+
+class TestAdbConnection : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void reply_data()
+    {
+        QTest::addColumn<QList<QByteArray>>("chunks");
+        QTest::addColumn<bool>("framed");
+        QTest::addColumn<QString>("expected");
+
+        QTest::newRow("status split over two chunks") << QList<QByteArray>{"OK", "AY00040029"} << true << "0029";
+        QTest::newRow("status and frame in one chunk") << QList<QByteArray>{"OKAY00040029"} << true << "0029";
+        QTest::newRow("frame split everywhere")
+            << QList<QByteArray>{"O", "KAY0", "00", "4002", "9"} << true << "0029";
+        QTest::newRow("frame length in upper case")
+            << QList<QByteArray>{"OKAY000A0123456789"} << true << "0123456789";
+        QTest::newRow("bytes after the frame are left alone")
+            << QList<QByteArray>{"OKAY00020029junk"} << true << "00";
+
+        QTest::newRow("FAIL in mixed case") << QList<QByteArray>{failFrame("Device UnAuthorized.")} << true
+                                            << "unauthorized";
+        QTest::newRow("FAIL naming unauthorized and offline")
+            << QList<QByteArray>{failFrame("device offline or unauthorized")} << true << "unauthorized";
+        QTest::newRow("FAIL offline") << QList<QByteArray>{failFrame("device offline")} << true << "offline";
+        QTest::newRow("FAIL permission")
+            << QList<QByteArray>{failFrame("insufficient permissions for device: user in plugdev group")} << true
+            << "usbAccess";
+        QTest::newRow("FAIL serial then not found")
+            << QList<QByteArray>{failFrame("device '0A1B2C3D4E' not found")} << true << "deviceGone";
+        QTest::newRow("FAIL no device")
+            << QList<QByteArray>{failFrame("no device with transport id '1'")} << true << "deviceGone";
+        QTest::newRow("FAIL closed") << QList<QByteArray>{failFrame("closed")} << false << "deviceGone";
+        QTest::newRow("FAIL with none of the words")
+            << QList<QByteArray>{failFrame("unknown host service")} << true << "rejected";
+        QTest::newRow("FAIL split across chunks")
+            << QList<QByteArray>{"FA", "IL00", "0edevice offline"} << true << "offline";
+
+        QTest::newRow("status neither OKAY nor FAIL") << QList<QByteArray>{"WHAT"} << true << "serverUnavailable";
+        QTest::newRow("close before the status") << QList<QByteArray>{} << true << "deviceGone";
+        QTest::newRow("close in the middle of a frame") << QList<QByteArray>{"OKAY0010abc"} << true << "deviceGone";
+        QTest::newRow("frame length not hex") << QList<QByteArray>{"OKAYzzzz"} << true << "serverUnavailable";
+        QTest::newRow("frame length with a sign") << QList<QByteArray>{"OKAY+00a"} << true << "serverUnavailable";
+
+        QTest::newRow("empty output") << QList<QByteArray>{"OKAY"} << false << "";
+        QTest::newRow("output read to the end") << QList<QByteArray>{"OKAYrestarting", " in TCP mode"} << false
+                                                << "restarting in TCP mode";
+        QTest::newRow("output of exactly 65536 bytes")
+            << QList<QByteArray>{"OKAY", QByteArray(40000, 'x'), QByteArray(25536, 'x')} << false
+            << QString(65536, u'x');
+        QTest::newRow("output one byte longer")
+            << QList<QByteArray>{"OKAY", QByteArray(40000, 'x'), QByteArray(25537, 'x')} << false << "rejected";
+        QTest::newRow("invalid UTF-8") << QList<QByteArray>{"OKAYab\xff\xc3(z"} << false
+                                       << QStringLiteral(u"ab\uFFFD\uFFFD(z");
+        QTest::newRow("invalid UTF-8 in a frame") << QList<QByteArray>{"OKAY0002\xffz"} << true
+                                                  << QStringLiteral(u"\uFFFDz");
+    }
+
+    void reply()
+    {
+        QFETCH(QList<QByteArray>, chunks);
+        QFETCH(bool, framed);
+        QFETCH(QString, expected);
+        ScriptedServer server(chunks);
+        BundledAdb adb(QStringLiteral("/nonexistent/adb"));
+        QCOMPARE(outcome(adb, server.port(), framed), expected);
+    }
+
+    void requestIsFramed_data()
+    {
+        QTest::addColumn<QString>("payload");
+        QTest::addColumn<QByteArray>("wire");
+        QTest::newRow("host service") << QStringLiteral("host:track-devices-proto-text")
+                                      << QByteArray("001dhost:track-devices-proto-text");
+        QTest::newRow("length counts UTF-8 bytes") << QStringLiteral(u"shell:echo \u00e9")
+                                                   << QByteArray("000dshell:echo \xc3\xa9");
+    }
+
+    void requestIsFramed()
+    {
+        QFETCH(QString, payload);
+        QFETCH(QByteArray, wire);
+        ScriptedServer server({"OKAY"});
+        BundledAdb adb(QStringLiteral("/nonexistent/adb"));
+        runSync(adb.exchange(server.port(), payload));
+        QCOMPARE(server.received(), wire);
+    }
+
+    void refusedConnectionFailsAtOnce()
+    {
+        quint16 port = 0;
+        {
+            QTcpServer probe;
+            QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
+            port = probe.serverPort();
+        }
+        BundledAdb adb(QStringLiteral("/nonexistent/adb"));
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(outcome(adb, port, true), QStringLiteral("serverUnavailable"));
+        QVERIFY2(clock.elapsed() < 2000, "a refused connection must not wait for the exchange's limit");
+    }
+
+    void silentServerTimesOut()
+    {
+        ScriptedServer server({}, false);
+        BundledAdb adb(QStringLiteral("/nonexistent/adb"));
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(outcome(adb, server.port(), true, 200ms), QStringLiteral("timedOut"));
+        QVERIFY(clock.elapsed() >= 190);
+        QVERIFY2(clock.elapsed() < 2000, "the limit must end the wait");
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAdbConnection)
+#include "tst_adbconnection.moc"

@@ -1,0 +1,72 @@
+// The fake adb server: honours the real server's launch line `-L tcp:PORT server nodaemon` and
+// serves the scenario named by PELMORA_FAKE_ADB_SCENARIO (see README.md beside this file).
+
+#include "fakeadbserver.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcessEnvironment>
+#include <QTimer>
+
+#include <cstdio>
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    const qsizetype listenAt = args.indexOf(u"-L");
+    bool portOk = false;
+    const quint16 port = listenAt >= 0 && listenAt + 1 < args.size() && args[listenAt + 1].startsWith(u"tcp:")
+                             ? args[listenAt + 1].mid(4).toUShort(&portOk)
+                             : 0;
+    if (!portOk || !args.contains(u"server") || !args.contains(u"nodaemon")) {
+        std::fprintf(stderr, "usage: fakeadb -L tcp:PORT server nodaemon\n");
+        return 2;
+    }
+
+    QJsonObject scenario;
+    const QString scenarioPath = qEnvironmentVariable("PELMORA_FAKE_ADB_SCENARIO");
+    if (!scenarioPath.isEmpty()) {
+        QFile file(scenarioPath);
+        QJsonParseError error{};
+        if (!file.open(QIODevice::ReadOnly)
+            || (scenario = QJsonDocument::fromJson(file.readAll(), &error).object()).isEmpty()) {
+            std::fprintf(stderr, "fakeadb: cannot read the scenario %s\n", qPrintable(scenarioPath));
+            return 2;
+        }
+    }
+
+    const QString environmentFile = scenario.value(u"environmentFile").toString();
+    if (!environmentFile.isEmpty()) {
+        QFile file(environmentFile);
+        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            file.write(QProcessEnvironment::systemEnvironment().toStringList().join(u'\n').toUtf8() + '\n');
+    }
+    // One line per start, "pid port", so that tests can count starts and find the processes.
+    const QString startLog = scenario.value(u"startLog").toString();
+    qsizetype earlierStarts = 0;
+    if (!startLog.isEmpty()) {
+        QFile file(startLog);
+        if (file.open(QIODevice::ReadWrite | QIODevice::Append)) {
+            file.seek(0);
+            earlierStarts = file.readAll().count('\n');
+            file.write(QByteArray::number(QCoreApplication::applicationPid()) + ' ' + QByteArray::number(port) + '\n');
+        }
+    }
+    // Stands for another program taking the reserved port before this server could bind it.
+    const bool portTaken = earlierStarts < scenario.value(u"portTakenStarts").toInt();
+
+    FakeAdbServer server(scenario);
+    if (scenario.value(u"listen").toBool(true)) {
+        QTimer::singleShot(scenario.value(u"listenDelayMs").toInt(), &server, [&server, port, portTaken] {
+            if (portTaken || !server.listen(port)) {
+                // The real server's words, and it too gives up shortly after.
+                std::fprintf(stderr, "could not install *smartsocket* listener: Address already in use\n");
+                QTimer::singleShot(500, qApp, [] { QCoreApplication::exit(1); });
+            }
+        });
+    }
+    return app.exec();
+}
