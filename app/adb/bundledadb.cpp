@@ -108,8 +108,9 @@ QCoro::Task<AdbSessionPtr> BundledAdb::owned()
 {
     if (m_closed)
         unavailable();
+    // A copy: QCoro 0.8 moves from any non-const lvalue given to co_return, members included.
     if (m_session)
-        co_return m_session;
+        co_return AdbSessionPtr(m_session);
     if (!m_starting) {
         // runStart() may finish before it first waits (a missing executable): keep our own handle.
         const PendingResult<AdbSessionPtr> pending;
@@ -202,7 +203,7 @@ QCoro::Task<AdbSessionPtr> BundledAdb::start()
             }
             if (answered && self && !m_closed && m_process == process) {
                 m_session = std::make_shared<const AdbSession>(AdbSession{port});
-                co_return m_session;
+                co_return AdbSessionPtr(m_session);
             }
         }
         if (!self)

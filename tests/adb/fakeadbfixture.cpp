@@ -1,0 +1,73 @@
+#include "fakeadbfixture.h"
+
+#include <QFile>
+#include <QJsonDocument>
+
+#include <csignal>
+
+namespace {
+QList<QByteArray> lines(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QList<QByteArray> result = file.readAll().split('\n');
+    if (!result.isEmpty() && result.last().isEmpty())
+        result.removeLast();
+    return result;
+}
+
+QStringList textLines(const QString &path)
+{
+    QStringList result;
+    for (const QByteArray &line : lines(path))
+        result.append(QString::fromUtf8(line));
+    return result;
+}
+} // namespace
+
+FakeAdbFixture::FakeAdbFixture(QJsonObject scenario)
+{
+    scenario.insert(u"startLog", path(QStringLiteral("starts.log")));
+    scenario.insert(u"requestLog", path(QStringLiteral("requests.log")));
+    scenario.insert(u"environmentFile", path(QStringLiteral("environment.txt")));
+    QFile file(path(QStringLiteral("scenario.json")));
+    if (file.open(QIODevice::WriteOnly))
+        file.write(QJsonDocument(scenario).toJson());
+    qputenv("PELMORA_FAKE_ADB_SCENARIO", path(QStringLiteral("scenario.json")).toUtf8());
+}
+
+FakeAdbFixture::~FakeAdbFixture()
+{
+    qunsetenv("PELMORA_FAKE_ADB_SCENARIO");
+}
+
+QString FakeAdbFixture::executable()
+{
+    return QString::fromUtf8(FAKE_ADB);
+}
+
+QList<std::pair<qint64, quint16>> FakeAdbFixture::starts() const
+{
+    QList<std::pair<qint64, quint16>> result;
+    for (const QByteArray &line : lines(path(QStringLiteral("starts.log")))) {
+        const QList<QByteArray> fields = line.split(' ');
+        result.append({fields.value(0).toLongLong(), fields.value(1).toUShort()});
+    }
+    return result;
+}
+
+QStringList FakeAdbFixture::requests() const
+{
+    return textLines(path(QStringLiteral("requests.log")));
+}
+
+QStringList FakeAdbFixture::environment() const
+{
+    return textLines(path(QStringLiteral("environment.txt")));
+}
+
+bool processAlive(qint64 pid)
+{
+    return ::kill(static_cast<pid_t>(pid), 0) == 0;
+}
