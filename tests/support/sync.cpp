@@ -1,14 +1,13 @@
 #include "sync.h"
 
-#include <QCoreApplication>
+#include <QTimer>
 
-void sync_detail::spinUntil(const bool &done, std::chrono::milliseconds limit)
+void sync_detail::run(QEventLoop &loop, const bool &done, std::chrono::milliseconds limit)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done) {
-        if (std::chrono::milliseconds(clock.elapsed()) > limit)
-            qFatal("runSync: the task did not finish within %lld ms", static_cast<long long>(limit.count()));
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    }
+    if (done)
+        return;
+    QTimer::singleShot(limit, &loop, [limit] {
+        qFatal("runSync: the task did not finish within %lld ms", static_cast<long long>(limit.count()));
+    });
+    loop.exec();
 }

@@ -1,0 +1,47 @@
+// Bridge figures: one host:version exchange against a running fake server, and a whole server start
+// (at least 750 ms of fixed waits; the rest is overhead).
+
+#include "adb/bundledadb.h"
+#include "fakeadbfixture.h"
+#include "sync.h"
+
+#include <QCoreApplication>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+void versionExchange(benchmark::State &state)
+{
+    FakeAdbFixture fake;
+    BundledAdb adb(FakeAdbFixture::executable());
+    const AdbSessionPtr session = runSync(adb.owned());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(runSync(adb.exchange(session->port, QStringLiteral("host:version"), true)));
+    runSync(adb.close());
+}
+BENCHMARK(versionExchange)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void serverStart(benchmark::State &state)
+{
+    FakeAdbFixture fake;
+    for (auto _ : state) {
+        BundledAdb adb(FakeAdbFixture::executable());
+        runSync(adb.owned());
+        state.PauseTiming();
+        runSync(adb.close());
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(serverStart)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3)->ReportAggregatesOnly(true);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,45 @@
+// Debian's real adb as the private server: start, one request, stop, and nothing left behind.
+
+#include "adb/bundledadb.h"
+#include "sync.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+
+class TestRealAdb : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void startAskStop()
+    {
+        const QString executable = QStringLiteral("/usr/lib/android-sdk/platform-tools/adb");
+        QVERIFY2(QFile::exists(executable), "Debian's adb package is missing (tools/test.sh installs it)");
+        // The server keeps its keys under the home folder: keep the user's own out of it.
+        QTemporaryDir home;
+        const QByteArray oldHome = qgetenv("HOME");
+        qputenv("HOME", home.path().toUtf8());
+
+        BundledAdb adb(executable);
+        const AdbSessionPtr session = runSync(adb.owned());
+        const QList<QProcess *> processes = adb.findChildren<QProcess *>();
+        QCOMPARE(processes.size(), 1);
+        const qint64 pid = processes.first()->processId();
+        // Debian's adb 29 says "0029".
+        QCOMPARE(runSync(adb.exchange(session->port, QStringLiteral("host:version"), true)).size(), 4);
+
+        runSync(adb.close());
+        qputenv("HOME", oldHome);
+        QCOMPARE(::kill(static_cast<pid_t>(pid), 0), -1);
+        QTcpServer again;
+        QVERIFY2(again.listen(QHostAddress::LocalHost, session->port), "the server's port is still taken");
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRealAdb)
+#include "tst_realadb.moc"
