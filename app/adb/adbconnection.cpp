@@ -1,6 +1,7 @@
 #include "adbconnection.h"
 
 #include "adbfailure.h"
+#include "adbrefusal.h"
 #include "signalwait.h"
 
 #include <stdexcept>
@@ -36,8 +37,10 @@ QCoro::Task<> AdbConnection::request(QString payload)
     const QByteArray status = co_await readBytes(4);
     if (status == "OKAY")
         co_return;
-    if (status == "FAIL")
-        throw AdbFailure(classifyFailure(co_await readFrame()));
+    if (status == "FAIL") {
+        const QString message = co_await readFrame();
+        throw AdbRefusal(classifyFailure(message), message);
+    }
     throw AdbFailure(AdbIssue::serverUnavailable);
 }
 

@@ -2,6 +2,8 @@
 
 #include "adbconnection.h"
 #include "adbfailure.h"
+#include "adbrefusal.h"
+#include "lanaddress.h"
 #include "signalwait.h"
 
 #include <QCoreApplication>
@@ -9,10 +11,12 @@
 #include <QFile>
 #include <QPointer>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <algorithm>
 #include <stdexcept>
 #include <utility>
 
@@ -308,8 +312,14 @@ QCoro::Task<QString> BundledAdb::withConnection(quint16 port, Action action, boo
     co_return result;
 }
 
+void BundledAdb::setTimeLimits(std::chrono::milliseconds exchange, std::chrono::milliseconds switchRequest)
+{
+    m_exchangeLimit = exchange;
+    m_switchLimit = switchRequest;
+}
+
 QCoro::Task<QString> BundledAdb::exchange(quint16 port, QString payload, bool framed, const UsbDevice *target,
-                                          std::chrono::milliseconds timeout)
+                                          std::optional<std::chrono::milliseconds> timeout)
 {
     // The caller's device need not outlive the waits: the action keeps its own copy.
     std::optional<UsbDevice> device;
@@ -318,7 +328,7 @@ QCoro::Task<QString> BundledAdb::exchange(quint16 port, QString payload, bool fr
     auto action = [this, payload, framed, device](AdbConnection &connection) {
         return exchangeAction(connection, payload, framed, device);
     };
-    co_return co_await withConnection(port, action, target != nullptr, timeout);
+    co_return co_await withConnection(port, action, target != nullptr, timeout.value_or(m_exchangeLimit));
 }
 
 QCoro::Task<QString> BundledAdb::exchangeAction(AdbConnection &connection, QString payload, bool framed,
@@ -360,4 +370,94 @@ QCoro::Task<> BundledAdb::close()
         } catch (const AdbFailure &) {
         }
     }
+}
+
+QCoro::Task<DeviceInventory> BundledAdb::inventory()
+{
+    co_return co_await inventory(co_await owned());
+}
+
+QCoro::Task<DeviceInventory> BundledAdb::inventory(AdbSessionPtr session)
+{
+    QPointer<BundledAdb> self(this);
+    DeviceInventory listed;
+    bool legacy = session == m_legacySession;
+    if (!legacy) {
+        try {
+            listed = co_await typedInventory(session->port);
+        } catch (const AdbRefusal &refusal) {
+            // Servers before platform-tools 35 say "unknown host service" (newer ones add the name).
+            if (!refusal.message().toLower().startsWith(u"unknown host service"))
+                throw;
+            legacy = true;
+        }
+        if (legacy && self)
+            m_legacySession = session;
+    }
+    if (legacy)
+        listed = co_await legacyInventory(session->port);
+    for (UsbDevice &device : listed.devices)
+        device.session = session;
+    co_return listed;
+}
+
+QCoro::Task<DeviceInventory> BundledAdb::typedInventory(quint16 port)
+{
+    // The server would go on sending a frame on every change; the first holds the current list.
+    co_return parseInventory(co_await exchange(port, QStringLiteral("host:track-devices-proto-text"), true));
+}
+
+QCoro::Task<DeviceInventory> BundledAdb::legacyInventory(quint16 port)
+{
+    co_return parseDevicesLong(co_await exchange(port, QStringLiteral("host:devices-l"), true));
+}
+
+QCoro::Task<std::optional<QString>> BundledAdb::enable(UsbDevice device)
+{
+    QPointer<BundledAdb> self(this);
+    const AdbSessionPtr session = device.session;
+    if (!session)
+        throw AdbFailure(AdbIssue::deviceGone);
+    checkSession(session);
+
+    // Only the very connection that was listed is switched: a replugged device has a new transport id.
+    const DeviceInventory fresh = co_await inventory(session);
+    const auto found = std::find_if(fresh.devices.begin(), fresh.devices.end(), [&device](const UsbDevice &listed) {
+        return listed.key() == device.key() && listed.transportId == device.transportId;
+    });
+    if (found == fresh.devices.end())
+        throw AdbFailure(fresh.permissionIssue ? AdbIssue::usbAccess : AdbIssue::deviceGone);
+    if (found->state == UsbState::unauthorized)
+        throw AdbFailure(AdbIssue::unauthorized);
+    if (found->state == UsbState::offline)
+        throw AdbFailure(AdbIssue::offline);
+    if (!self)
+        unavailable();
+
+    // The address is read first: the switch ends the device's USB connection to the server.
+    std::optional<QString> address;
+    try {
+        const QString output = co_await exchange(session->port, QStringLiteral("shell:ip -o -4 addr show up scope global"),
+                                                 false, &device);
+        address = lanAddress(output);
+    } catch (const AdbFailure &failure) {
+        // A device that will not tell its address can still be switched; the user finds it by hand.
+        if (failure.issue() != AdbIssue::rejected && failure.issue() != AdbIssue::timedOut)
+            throw;
+    }
+    if (!self)
+        unavailable();
+    checkSession(session);
+
+    const QString reply = co_await exchange(session->port, QStringLiteral("tcpip:5555"), false, &device, m_switchLimit);
+    static const QRegularExpression lineBreaks(QStringLiteral("\r\n|\r|\n"));
+    const QStringList lines = reply.split(lineBreaks);
+    const bool switched = std::any_of(lines.begin(), lines.end(), [](const QString &line) {
+        return line.trimmed() == u"restarting in TCP mode port: 5555";
+    });
+    if (!switched)
+        throw AdbFailure(AdbIssue::rejected);
+    if (!address)
+        co_return std::nullopt;
+    co_return *address + QStringLiteral(":5555");
 }

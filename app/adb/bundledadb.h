@@ -1,6 +1,7 @@
 #pragma once
 
 #include "adbsession.h"
+#include "deviceinventory.h"
 #include "pendingresult.h"
 #include "usbdevice.h"
 
@@ -58,11 +59,27 @@ public:
     void checkSession(const AdbSessionPtr &session) const;
     QCoro::Task<QString> withConnection(quint16 port, Action action, bool deviceScoped,
                                         std::chrono::milliseconds timeout);
+    // Without a `timeout`, the exchange limit (5 s).
     QCoro::Task<QString> exchange(quint16 port, QString payload, bool framed = false,
                                   const UsbDevice *target = nullptr,
-                                  std::chrono::milliseconds timeout = exchangeLimit);
+                                  std::optional<std::chrono::milliseconds> timeout = std::nullopt);
     // Closes the bridge for good: ends the open exchanges and stops the server.
     QCoro::Task<> close();
+
+    // The USB devices attached now, listed by the private server (started when needed).
+    QCoro::Task<DeviceInventory> inventory();
+    QCoro::Task<DeviceInventory> inventory(AdbSessionPtr session);
+    // The list in the current text format; the devices carry no session.
+    QCoro::Task<DeviceInventory> typedInventory(quint16 port);
+    // The list from servers before platform-tools 35, which lack the text format.
+    QCoro::Task<DeviceInventory> legacyInventory(quint16 port);
+
+    static constexpr std::chrono::milliseconds switchLimit{20000};
+    // Shorter limits for tests that watch them run out; the program keeps the defaults.
+    void setTimeLimits(std::chrono::milliseconds exchange, std::chrono::milliseconds switchRequest);
+    // Switches a device listed earlier to network debugging on port 5555. Gives its LAN address
+    // followed by ":5555", or none when the switch went through but no usable address was found.
+    QCoro::Task<std::optional<QString>> enable(UsbDevice device);
 
 private:
     QCoro::Task<AdbSessionPtr> start();
@@ -72,9 +89,13 @@ private:
                                         std::optional<UsbDevice> target);
 
     const QString m_executable;
+    std::chrono::milliseconds m_exchangeLimit = exchangeLimit;
+    std::chrono::milliseconds m_switchLimit = switchLimit;
     QSet<QTcpSocket *> m_openSockets;
     QProcess *m_process = nullptr;
     std::optional<PendingResult<AdbSessionPtr>> m_starting;
     AdbSessionPtr m_session;
+    // A server found to lack "host:track-devices-proto-text": it is asked for the old list from then on.
+    AdbSessionPtr m_legacySession;
     bool m_closed = false;
 };
