@@ -1,4 +1,5 @@
-// Debian's real adb as the private server: start, one request, stop, and nothing left behind.
+// Debian's real adb as the private server: start, a request, a device list, stop, and nothing left
+// behind.
 
 #include "adb/bundledadb.h"
 #include "sync.h"
@@ -32,6 +33,10 @@ private Q_SLOTS:
         const qint64 pid = processes.first()->processId();
         // Debian's adb 29 says "0029".
         QCOMPARE(runSync(adb.exchange(session->port, QStringLiteral("host:version"), true)).size(), 4);
+        // Debian's adb predates the text format: the list comes through the old one, empty here.
+        const DeviceInventory inventory = runSync(adb.inventory());
+        QVERIFY(inventory.devices.isEmpty());
+        QVERIFY(!inventory.permissionIssue);
 
         runSync(adb.close());
         qputenv("HOME", oldHome);
