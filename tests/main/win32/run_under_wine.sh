@@ -4,8 +4,8 @@
 # The Wine prefix lives in the work folder and is kept between runs: making one takes tens of seconds.
 set -euo pipefail
 
-src=$1
-work=$2
+src=$(realpath "$1")
+work=$(realpath -m "$2")
 here="$src/tests/main/win32"
 
 cxx=x86_64-w64-mingw32-g++-posix
@@ -24,17 +24,37 @@ mkdir -p "$work"
 cxxflags=(-std=c++20 -O1 -Wall -Wextra -Werror -DUNICODE -D_UNICODE -I "$src/app")
 libs=(-lshell32 -lversion -lole32 -luuid)
 
-"$cxx" "${cxxflags[@]}" -c "$src/app/main/win32/appdatafolder.cpp" -o "$work/appdatafolder.o"
-"$cxx" "${cxxflags[@]}" -c "$here/appdatafolder_test.cpp" -o "$work/appdatafolder_test.o"
+# True when `output` is missing or older than one of the inputs that follow it.
+stale() {
+    local output=$1 input
+    shift
+    [ -e "$output" ] || return 0
+    for input in "$@" "$0"; do
+        [ "$input" -nt "$output" ] && return 0
+    done
+    return 1
+}
+
+header="$src/app/main/win32/appdatafolder.h"
+if stale "$work/appdatafolder.o" "$src/app/main/win32/appdatafolder.cpp" "$header"; then
+    "$cxx" "${cxxflags[@]}" -c "$src/app/main/win32/appdatafolder.cpp" -o "$work/appdatafolder.o"
+fi
+if stale "$work/appdatafolder_test.o" "$here/appdatafolder_test.cpp" "$header"; then
+    "$cxx" "${cxxflags[@]}" -c "$here/appdatafolder_test.cpp" -o "$work/appdatafolder_test.o"
+fi
 
 # scenario:program file name. The program's own name matters where the product name is missing.
 programs=(standard:standard.exe cleaned:cleaned.exe noproduct:prefs.noproduct.exe nocompany:nocompany.exe)
 for entry in "${programs[@]}"; do
     scenario=${entry%%:*}
     program=${entry#*:}
-    "$windres" -c 65001 -O coff -i "$here/$scenario.rc" -o "$work/$scenario.res.o"
-    "$cxx" -static -o "$work/$program" "$work/appdatafolder_test.o" "$work/appdatafolder.o" \
-        "$work/$scenario.res.o" "${libs[@]}"
+    if stale "$work/$scenario.res.o" "$here/$scenario.rc"; then
+        "$windres" -c 65001 -O coff -i "$here/$scenario.rc" -o "$work/$scenario.res.o"
+    fi
+    if stale "$work/$program" "$work/appdatafolder_test.o" "$work/appdatafolder.o" "$work/$scenario.res.o"; then
+        "$cxx" -static -o "$work/$program" "$work/appdatafolder_test.o" "$work/appdatafolder.o" \
+            "$work/$scenario.res.o" "${libs[@]}"
+    fi
 done
 
 export WINEPREFIX="$work/wineprefix"
