@@ -12,7 +12,7 @@ QString preferencesFolder()
     const std::optional<std::wstring> folder = win32::appDataFolder();
     return folder ? QDir::fromNativeSeparators(QString::fromStdWString(*folder)) : QString();
 #else
-    // The base directory specification says a relative value is invalid and must be ignored.
+    // freedesktop.org's base directory rules: a relative value is invalid and is ignored.
     QString base = qEnvironmentVariable("XDG_DATA_HOME");
     if (base.isEmpty() || QDir::isRelativePath(base))
         base = QDir::homePath() + u"/.local/share"_qs;

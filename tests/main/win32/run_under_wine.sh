@@ -71,7 +71,7 @@ if [ ! -f "$WINEPREFIX/.pelmora-ready" ]; then
     echo "Making the Wine prefix $WINEPREFIX (once; this takes a while)"
     rm -rf "$WINEPREFIX"
     WINEARCH=win64 "$wine" wineboot --init </dev/null >/dev/null 2>&1
-    "$wine" reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f </dev/null >/dev/null 2>&1
+    "$wine" reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f </dev/null >/dev/null
     # Let the server write the registry out before the prefix counts as ready.
     "$wineserver" -w
     touch "$WINEPREFIX/.pelmora-ready"
