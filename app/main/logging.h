@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QLoggingCategory>
+
+// The debug log of the application shell: entry, root component, device page, saved preferences.
+Q_DECLARE_LOGGING_CATEGORY(lcMain)

@@ -1,0 +1,4 @@
+#include "preferencesfailure.h"
+
+// Anchors the class's vtable in this file.
+PreferencesFailure::~PreferencesFailure() = default;

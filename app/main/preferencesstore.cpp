@@ -1,0 +1,146 @@
+#include "preferencesstore.h"
+
+#include "logging.h"
+#include "preferencesfailure.h"
+#include "preferencesfolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSaveFile>
+
+namespace {
+
+// The members of the file, or nothing when it is not valid JSON. Empty content and any value other
+// than an object count as no members.
+std::optional<QJsonObject> parseMembers(const QByteArray &content)
+{
+    if (content.isEmpty())
+        return QJsonObject();
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(content, &error);
+    if (error.error == QJsonParseError::NoError)
+        return document.isObject() ? document.object() : QJsonObject();
+    // Qt's parser takes only an object or an array at the top, yet `"de"` or `42` are valid JSON too.
+    // Inside an array they parse; invalid text still fails or does not make exactly one element.
+    const QJsonDocument wrapped = QJsonDocument::fromJson('[' + content + ']', &error);
+    if (error.error == QJsonParseError::NoError && wrapped.array().size() == 1)
+        return QJsonObject();
+    return std::nullopt;
+}
+
+} // namespace
+
+QString PreferencesStore::defaultFilePath()
+{
+    const QString folder = preferencesFolder();
+    return folder.isEmpty() ? QString() : folder + u'/' + fileName.toString();
+}
+
+PreferencesStore::PreferencesStore(QString filePath)
+    : m_filePath(std::move(filePath))
+{}
+
+QCoro::Task<std::optional<QString>> PreferencesStore::string(QString key)
+{
+    load();
+    const QJsonValue value = m_object.value(key);
+    co_return value.isString() ? std::optional<QString>(value.toString()) : std::nullopt;
+}
+
+QCoro::Task<> PreferencesStore::setString(QString key, QString value)
+{
+    save(key, value);
+    co_return;
+}
+
+QCoro::Task<> PreferencesStore::remove(QString key)
+{
+    save(key, std::nullopt);
+    co_return;
+}
+
+QCoro::Task<std::optional<QString>> PreferencesStore::languageTag()
+{
+    co_return co_await string(languageTagKey.toString());
+}
+
+QCoro::Task<> PreferencesStore::saveLanguageTag(std::optional<QString> tag)
+{
+    save(languageTagKey.toString(), tag);
+    co_return;
+}
+
+void PreferencesStore::load()
+{
+    if (m_state != State::unread)
+        return;
+    if (m_filePath.isEmpty()) {
+        m_state = State::nowhere;
+        return;
+    }
+    // Until the content is known to be ours to rewrite, the file is left alone.
+    m_state = State::untouchable;
+    QFile file(m_filePath);
+    if (!file.exists()) {
+        m_state = State::usable;
+        return;
+    }
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray content = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return;
+    if (std::optional<QJsonObject> members = parseMembers(content)) {
+        m_object = std::move(*members);
+        m_state = State::usable;
+    }
+}
+
+void PreferencesStore::save(const QString &key, const std::optional<QString> &value)
+{
+    load();
+    switch (m_state) {
+    case State::nowhere:
+        return;
+    case State::untouchable:
+        throw PreferencesFailure(
+            "the preferences file is not valid JSON or cannot be read; it is kept as it is");
+    case State::unread:
+    case State::usable:
+        break;
+    }
+
+    if (value)
+        m_object.insert(key, *value);
+    else
+        m_object.remove(key);
+
+    QString error;
+    if (!writeFile(QJsonDocument(m_object).toJson(QJsonDocument::Compact), &error)) {
+        qCWarning(lcMain).noquote() << "Could not save the preferences to" << m_filePath << "-" << error;
+        throw PreferencesFailure("could not save the preferences: " + error.toStdString());
+    }
+}
+
+bool PreferencesStore::writeFile(const QByteArray &content, QString *error) const
+{
+#ifndef Q_OS_WIN
+    // On Windows the folder lookup has made the folder already, under its own length rule.
+    const QString folder = QFileInfo(m_filePath).absolutePath();
+    if (!QDir().mkpath(folder)) {
+        *error = u"cannot create the folder "_qs + folder;
+        return false;
+    }
+#endif
+    // A temporary file beside the old one, renamed over it once complete: killed or out of disk
+    // space half-way, the old file stays whole.
+    QSaveFile file(m_filePath);
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit()) {
+        *error = file.errorString();
+        return false;
+    }
+    return true;
+}

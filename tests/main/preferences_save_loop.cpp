@@ -1,0 +1,26 @@
+// Saves the language tag "A", "B", "A", … to the preferences file named on the command line until it
+// is killed. Prints one line once the first save is done, so the killer knows the loop is running.
+
+#include "main/preferencesstore.h"
+#include "sync.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc != 2) {
+        std::fputs("usage: preferences_save_loop <file>\n", stderr);
+        return 2;
+    }
+    PreferencesStore store(QString::fromLocal8Bit(argv[1]));
+    runSync(store.saveLanguageTag(QStringLiteral("A")));
+    std::fputs("saving\n", stdout);
+    std::fflush(stdout);
+    for (;;) {
+        runSync(store.saveLanguageTag(QStringLiteral("B")));
+        runSync(store.saveLanguageTag(QStringLiteral("A")));
+    }
+}

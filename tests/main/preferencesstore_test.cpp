@@ -1,0 +1,288 @@
+#include "main/preferencesfailure.h"
+#include "main/preferencesstore.h"
+#include "sync.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+namespace {
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return "<missing>";
+    return file.readAll();
+}
+
+void writeAll(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(content), content.size());
+}
+
+QByteArray compact(const QByteArray &json)
+{
+    return QJsonDocument::fromJson(json).toJson(QJsonDocument::Compact);
+}
+
+// Collects what is logged while it lives, "<category>: <message>" a line.
+class LogCapture
+{
+public:
+    LogCapture()
+        : m_previous(qInstallMessageHandler(&LogCapture::handle))
+    {
+        s_lines.clear();
+    }
+    ~LogCapture() { qInstallMessageHandler(m_previous); }
+    Q_DISABLE_COPY_MOVE(LogCapture)
+
+    QStringList lines() const { return s_lines; }
+
+private:
+    static void handle(QtMsgType, const QMessageLogContext &context, const QString &message)
+    {
+        s_lines << QString::fromUtf8(context.category) + u": "_qs + message;
+    }
+
+    static inline QStringList s_lines;
+    QtMessageHandler m_previous;
+};
+
+} // namespace
+
+class PreferencesStoreTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init()
+    {
+        m_dir.emplace();
+        QVERIFY(m_dir->isValid());
+        m_path = m_dir->filePath(u"preferences.json"_qs);
+    }
+
+    void noFileUntilTheFirstSave()
+    {
+        const QString path = m_dir->filePath(u"roaming/com.quenby/Pelmora/preferences.json"_qs);
+        PreferencesStore store(path);
+        QCOMPARE(runSync(store.languageTag()), std::nullopt);
+        QVERIFY(!QFile::exists(path));
+
+        runSync(store.saveLanguageTag(u"pt-BR"_qs));
+        QCOMPARE(readAll(path), QByteArray(R"({"languageTag":"pt-BR"})"));
+        QCOMPARE(runSync(PreferencesStore(path).languageTag()), u"pt-BR"_qs);
+    }
+
+    // Reads the tag of a file, then saves a tag and removes it again. A file that is not valid JSON
+    // (`others` empty) must stay byte for byte as it was, with both saves failing and nothing logged;
+    // any other file ends up as `others` plus the tag, then as `others` alone, compactly written
+    // (`others` is given as Qt writes it: members sorted by name).
+    void existingFile_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("tag");
+        QTest::addColumn<QByteArray>("others");
+
+        QTest::newRow("empty object") << QByteArray("{}") << QString() << QByteArray("{}");
+        QTest::newRow("empty file") << QByteArray() << QString() << QByteArray("{}");
+        QTest::newRow("tag") << QByteArray(R"({"languageTag":"sr-Latn"})") << u"sr-Latn"_qs
+                             << QByteArray("{}");
+        QTest::newRow("other members")
+            << QByteArray(
+                   R"({"window":{"w":800,"h":600.5},"languageTag":"de","z":[1,"two",null,true,-3e-7]})")
+            << u"de"_qs << QByteArray(R"({"window":{"h":600.5,"w":800},"z":[1,"two",null,true,-3e-07]})");
+        QTest::newRow("formatted") << QByteArray("{\n  \"languageTag\" : \"fa\",\n  \"x\" : \"y\"\n}\n")
+                                   << u"fa"_qs << QByteArray(R"({"x":"y"})");
+        QTest::newRow("non-ASCII") << QByteArray(R"({"name":"Ελληνικά 日本語 😀","languageTag":"el"})")
+                                   << u"el"_qs << QByteArray(R"({"name":"Ελληνικά 日本語 😀"})");
+        QTest::newRow("number tag") << QByteArray(R"({"languageTag":42,"b":"c"})") << QString()
+                                    << QByteArray(R"({"b":"c"})");
+        QTest::newRow("null tag") << QByteArray(R"({"languageTag":null})") << QString() << QByteArray("{}");
+        QTest::newRow("object tag") << QByteArray(R"({"languageTag":{"tag":"de"}})") << QString()
+                                    << QByteArray("{}");
+        QTest::newRow("array at the top") << QByteArray(R"(["de"])") << QString() << QByteArray("{}");
+        QTest::newRow("string at the top") << QByteArray(R"("de")") << QString() << QByteArray("{}");
+        QTest::newRow("number at the top") << QByteArray(" 42\n") << QString() << QByteArray("{}");
+
+        QTest::newRow("cut short") << QByteArray(R"({"languageTag":"de")") << QString() << QByteArray();
+        QTest::newRow("trailing garbage")
+            << QByteArray(R"({"languageTag":"de"} x)") << QString() << QByteArray();
+        QTest::newRow("trailing comma")
+            << QByteArray(R"({"languageTag":"de",})") << QString() << QByteArray();
+        QTest::newRow("two values") << QByteArray(R"("de" "fr")") << QString() << QByteArray();
+        QTest::newRow("array piece") << QByteArray(R"(1],[2)") << QString() << QByteArray();
+        QTest::newRow("blank") << QByteArray(" \n") << QString() << QByteArray();
+        QTest::newRow("not UTF-8") << QByteArray("{\"languageTag\":\"d\xff\"}") << QString() << QByteArray();
+    }
+
+    void existingFile()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, tag);
+        QFETCH(QByteArray, others);
+        writeAll(m_path, content);
+        const LogCapture log;
+        PreferencesStore store(m_path);
+
+        QCOMPARE(runSync(store.languageTag()), tag.isNull() ? std::nullopt : std::optional(tag));
+
+        if (others.isEmpty()) {
+            QVERIFY_THROWS_EXCEPTION(PreferencesFailure, runSync(store.saveLanguageTag(u"fr"_qs)));
+            QVERIFY_THROWS_EXCEPTION(PreferencesFailure, runSync(store.saveLanguageTag(std::nullopt)));
+            QCOMPARE(readAll(m_path), content);
+            QCOMPARE(runSync(store.languageTag()), std::nullopt);
+        } else {
+            QVERIFY(compact(others) == others);
+            runSync(store.saveLanguageTag(u"fr"_qs));
+            QJsonObject expected = QJsonDocument::fromJson(others).object();
+            expected.insert(u"languageTag"_qs, u"fr"_qs);
+            QCOMPARE(readAll(m_path), QJsonDocument(expected).toJson(QJsonDocument::Compact));
+            QCOMPARE(runSync(PreferencesStore(m_path).languageTag()), u"fr"_qs);
+
+            runSync(store.saveLanguageTag(std::nullopt));
+            QCOMPARE(readAll(m_path), others);
+            QCOMPARE(runSync(store.languageTag()), std::nullopt);
+        }
+        QCOMPARE(log.lines(), QStringList());
+    }
+
+    void removingAnAbsentMemberRewritesTheFile()
+    {
+        writeAll(m_path, "{ \"a\" : [ 1 , 2 ] }\n");
+        PreferencesStore store(m_path);
+        runSync(store.remove(u"languageTag"_qs));
+        QCOMPARE(readAll(m_path), QByteArray(R"({"a":[1,2]})"));
+    }
+
+    void savesLandInTheOrderMade()
+    {
+        PreferencesStore store(m_path);
+        QCoro::Task<> first = store.saveLanguageTag(u"A"_qs);
+        QCoro::Task<> second = store.saveLanguageTag(u"B"_qs);
+        runSync(std::move(second));
+        runSync(std::move(first));
+        QCOMPARE(readAll(m_path), QByteArray(R"({"languageTag":"B"})"));
+        QCOMPARE(runSync(store.languageTag()), u"B"_qs);
+    }
+
+    // The file is read once: what others write to it later is neither seen nor kept.
+    void fileReadOnlyAtTheFirstAccess()
+    {
+        writeAll(m_path, R"({"languageTag":"de"})");
+        PreferencesStore store(m_path);
+        QCOMPARE(runSync(store.languageTag()), u"de"_qs);
+
+        writeAll(m_path, R"({"languageTag":"fr","extra":1})");
+        QCOMPARE(runSync(store.languageTag()), u"de"_qs);
+        runSync(store.setString(u"other"_qs, u"x"_qs));
+        QCOMPARE(readAll(m_path), QByteArray(R"({"languageTag":"de","other":"x"})"));
+        QCOMPARE(runSync(store.string(u"other"_qs)), u"x"_qs);
+    }
+
+    void failedWriteIsLoggedAndThrown()
+    {
+        // A file where the folder should be: neither the folder nor the file can be made.
+        writeAll(m_dir->filePath(u"blocker"_qs), "not a folder");
+        const QString path = m_dir->filePath(u"blocker/preferences.json"_qs);
+        const LogCapture log;
+        PreferencesStore store(path);
+        QCOMPARE(runSync(store.languageTag()), std::nullopt);
+
+        QVERIFY_THROWS_EXCEPTION(PreferencesFailure, runSync(store.saveLanguageTag(u"de"_qs)));
+        QCOMPARE(log.lines().size(), 1);
+        QVERIFY2(log.lines().constFirst().startsWith(u"pelmora.main: "),
+                 qPrintable(log.lines().constFirst()));
+        QVERIFY2(log.lines().constFirst().contains(path), qPrintable(log.lines().constFirst()));
+        QCOMPARE(readAll(m_dir->filePath(u"blocker"_qs)), QByteArray("not a folder"));
+    }
+
+    void unknownFolderReadsNothingAndSavesNothing()
+    {
+        const LogCapture log;
+        PreferencesStore store{QString()};
+        QCOMPARE(runSync(store.languageTag()), std::nullopt);
+        runSync(store.saveLanguageTag(u"de"_qs));
+        runSync(store.saveLanguageTag(std::nullopt));
+        QCOMPARE(runSync(store.languageTag()), std::nullopt);
+        QCOMPARE(log.lines(), QStringList());
+    }
+
+    // A child saves "A" and "B" in turn, with a large other member so that each save takes a while,
+    // and is killed at a random moment, many times over: the file must always be whole.
+    void killedWhileSaving()
+    {
+        const QString padding(256 * 1024, u'p');
+        writeAll(m_path, QJsonDocument(QJsonObject{{u"languageTag"_qs, u"A"_qs}, {u"padding"_qs, padding}})
+                             .toJson(QJsonDocument::Compact));
+        const quint32 seed = QRandomGenerator::global()->generate();
+        QRandomGenerator random(seed);
+        qInfo("random seed %u", seed);
+
+        constexpr int kills = 50;
+        for (int i = 0; i < kills; ++i) {
+            QProcess child;
+            child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            child.start(QStringLiteral(PELMORA_SAVE_LOOP), {m_path});
+            QVERIFY2(child.waitForReadyRead(30000), "the child never started saving");
+            QThread::usleep(random.bounded(20000));
+            child.kill();
+            QVERIFY(child.waitForFinished());
+
+            QJsonParseError error;
+            const QJsonDocument document = QJsonDocument::fromJson(readAll(m_path), &error);
+            const QString where = u"after kill %1: "_qs.arg(i);
+            QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(where + error.errorString()));
+            const QString tag = document.object().value(u"languageTag"_qs).toString();
+            QVERIFY2(tag == u"A"_qs || tag == u"B"_qs, qPrintable(where + tag));
+            QVERIFY2(document.object().value(u"padding"_qs).toString() == padding, qPrintable(where));
+        }
+    }
+
+    void defaultFolder_data()
+    {
+        QTest::addColumn<QByteArray>("dataHome");
+        QTest::addColumn<QString>("folder");
+
+        const QString home = QDir::homePath() + u"/.local/share/com.quenby/Pelmora"_qs;
+        QTest::newRow("set") << QByteArray("/srv/data") << u"/srv/data/com.quenby/Pelmora"_qs;
+        QTest::newRow("trailing slash") << QByteArray("/srv/data/") << u"/srv/data/com.quenby/Pelmora"_qs;
+        QTest::newRow("unset") << QByteArray() << home;
+        QTest::newRow("relative") << QByteArray("data") << home;
+    }
+
+    void defaultFolder()
+    {
+#ifdef Q_OS_WIN
+        QSKIP("Windows takes the roaming application-data folder, tested under Wine");
+#endif
+        QFETCH(QByteArray, dataHome);
+        QFETCH(QString, folder);
+        const QByteArray saved = qgetenv("XDG_DATA_HOME");
+        const bool wasSet = qEnvironmentVariableIsSet("XDG_DATA_HOME");
+        if (dataHome.isNull())
+            qunsetenv("XDG_DATA_HOME");
+        else
+            qputenv("XDG_DATA_HOME", dataHome);
+        const QString path = PreferencesStore::defaultFilePath();
+        wasSet ? qputenv("XDG_DATA_HOME", saved) : qunsetenv("XDG_DATA_HOME");
+
+        QCOMPARE(path, folder + u"/preferences.json"_qs);
+    }
+
+private:
+    std::optional<QTemporaryDir> m_dir;
+    QString m_path;
+};
+
+QTEST_GUILESS_MAIN(PreferencesStoreTest)
+#include "preferencesstore_test.moc"
