@@ -33,7 +33,11 @@ void serverStart(benchmark::State &state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(serverStart)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(serverStart)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
 
 } // namespace
 

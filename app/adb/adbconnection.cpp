@@ -22,8 +22,7 @@ int hexDigitValue(char digit)
 
 AdbConnection::AdbConnection(QTcpSocket *socket)
     : m_socket(socket)
-{
-}
+{}
 
 QCoro::Task<> AdbConnection::request(QString payload)
 {

@@ -9,7 +9,9 @@
 class AdbFailure : public std::exception
 {
 public:
-    explicit AdbFailure(AdbIssue issue) noexcept : m_issue(issue) {}
+    explicit AdbFailure(AdbIssue issue) noexcept
+        : m_issue(issue)
+    {}
 
     AdbIssue issue() const noexcept { return m_issue; }
     const char *what() const noexcept override;

@@ -12,8 +12,7 @@ public:
     AdbRefusal(AdbIssue issue, QString message)
         : AdbFailure(issue)
         , m_message(std::move(message))
-    {
-    }
+    {}
 
     const QString &message() const noexcept { return m_message; }
 

@@ -63,14 +63,12 @@ QCoro::Task<bool> waitForExit(QPointer<QProcess> process, std::chrono::milliseco
 
 BundledAdb::BundledAdb(QObject *parent)
     : BundledAdb(defaultExecutable(), parent)
-{
-}
+{}
 
 BundledAdb::BundledAdb(QString executable, QObject *parent)
     : QObject(parent)
     , m_executable(std::move(executable))
-{
-}
+{}
 
 // A server still running is killed by its QProcess's destructor; suspended requests see the bridge
 // gone when they resume and fail with serverUnavailable.
@@ -91,9 +89,12 @@ QProcessEnvironment BundledAdb::serverEnvironment(const QProcessEnvironment &env
 {
     // These would point the server at another socket, or change how it finds devices.
     static const QStringList removed = {
-        QStringLiteral("ADB_SERVER_SOCKET"),     QStringLiteral("ANDROID_ADB_SERVER_PORT"),
-        QStringLiteral("ANDROID_ADB_SERVER_ADDRESS"), QStringLiteral("ADB_MDNS_AUTO_CONNECT"),
-        QStringLiteral("ADB_EMU"),               QStringLiteral("ADB_USB"),
+        QStringLiteral("ADB_SERVER_SOCKET"),
+        QStringLiteral("ANDROID_ADB_SERVER_PORT"),
+        QStringLiteral("ANDROID_ADB_SERVER_ADDRESS"),
+        QStringLiteral("ADB_MDNS_AUTO_CONNECT"),
+        QStringLiteral("ADB_EMU"),
+        QStringLiteral("ADB_USB"),
     };
     QProcessEnvironment result = environment;
     const QStringList names = environment.keys();
@@ -180,7 +181,8 @@ QCoro::Task<AdbSessionPtr> BundledAdb::start()
         });
         process->start();
         while (self && process->state() == QProcess::Starting)
-            co_await SignalWait(process, &QProcess::started, &QProcess::errorOccurred, &QProcess::stateChanged);
+            co_await SignalWait(process, &QProcess::started, &QProcess::errorOccurred,
+                                &QProcess::stateChanged);
         if (!self)
             unavailable();
         if (process->state() != QProcess::Running) {
@@ -249,8 +251,8 @@ QCoro::Task<QString> BundledAdb::withConnection(quint16 port, Action action, boo
     // Bounds what Qt buffers ahead of us, so a flood is cut at the output cap, not in memory.
     socket->setReadBufferSize(AdbConnection::outputLimit + 1);
     socket->connectToHost(QHostAddress::LocalHost, port);
-    while (socket && (socket->state() == QAbstractSocket::HostLookupState
-                      || socket->state() == QAbstractSocket::ConnectingState)) {
+    while (socket && (socket->state() == QAbstractSocket::HostLookupState ||
+                      socket->state() == QAbstractSocket::ConnectingState)) {
         co_await SignalWait(socket.data(), &QAbstractSocket::stateChanged, &QAbstractSocket::errorOccurred);
     }
     if (!self || !socket)
@@ -274,14 +276,14 @@ QCoro::Task<QString> BundledAdb::withConnection(quint16 port, Action action, boo
         QMetaObject::invokeMethod(socket, &QAbstractSocket::abort, Qt::QueuedConnection);
     });
     // A close by the server is the normal end of a reply, not an error.
-    const auto errorWatch = connect(socket, &QAbstractSocket::errorOccurred, socket,
-                                    [&socketFailed, socket](QAbstractSocket::SocketError error) {
-                                        if (error == QAbstractSocket::RemoteHostClosedError)
-                                            return;
-                                        socketFailed = true;
-                                        QMetaObject::invokeMethod(socket, &QAbstractSocket::abort,
-                                                                  Qt::QueuedConnection);
-                                    });
+    const auto errorWatch =
+        connect(socket, &QAbstractSocket::errorOccurred, socket,
+                [&socketFailed, socket](QAbstractSocket::SocketError error) {
+                    if (error == QAbstractSocket::RemoteHostClosedError)
+                        return;
+                    socketFailed = true;
+                    QMetaObject::invokeMethod(socket, &QAbstractSocket::abort, Qt::QueuedConnection);
+                });
     limit.start(timeout);
 
     AdbConnection connection(socket);
@@ -297,7 +299,8 @@ QCoro::Task<QString> BundledAdb::withConnection(quint16 port, Action action, boo
     if (timedOut)
         failure = std::make_exception_ptr(AdbFailure(AdbIssue::timedOut));
     else if (socketFailed)
-        failure = std::make_exception_ptr(AdbFailure(deviceScoped ? AdbIssue::deviceGone : AdbIssue::serverUnavailable));
+        failure = std::make_exception_ptr(
+            AdbFailure(deviceScoped ? AdbIssue::deviceGone : AdbIssue::serverUnavailable));
     if (self)
         m_openSockets.remove(socket.data());
     if (socket) {
@@ -422,9 +425,10 @@ QCoro::Task<std::optional<QString>> BundledAdb::enable(UsbDevice device)
 
     // Only the very connection that was listed is switched: a replugged device has a new transport id.
     const DeviceInventory fresh = co_await inventory(session);
-    const auto found = std::find_if(fresh.devices.begin(), fresh.devices.end(), [&device](const UsbDevice &listed) {
-        return listed.key() == device.key() && listed.transportId == device.transportId;
-    });
+    const auto found =
+        std::find_if(fresh.devices.begin(), fresh.devices.end(), [&device](const UsbDevice &listed) {
+            return listed.key() == device.key() && listed.transportId == device.transportId;
+        });
     if (found == fresh.devices.end())
         throw AdbFailure(fresh.permissionIssue ? AdbIssue::usbAccess : AdbIssue::deviceGone);
     if (found->state == UsbState::unauthorized)
@@ -437,8 +441,8 @@ QCoro::Task<std::optional<QString>> BundledAdb::enable(UsbDevice device)
     // The address is read first: the switch ends the device's USB connection to the server.
     std::optional<QString> address;
     try {
-        const QString output = co_await exchange(session->port, QStringLiteral("shell:ip -o -4 addr show up scope global"),
-                                                 false, &device);
+        const QString output = co_await exchange(
+            session->port, QStringLiteral("shell:ip -o -4 addr show up scope global"), false, &device);
         address = lanAddress(output);
     } catch (const AdbFailure &failure) {
         // A device that will not tell its address can still be switched; the user finds it by hand.
@@ -449,7 +453,8 @@ QCoro::Task<std::optional<QString>> BundledAdb::enable(UsbDevice device)
         unavailable();
     checkSession(session);
 
-    const QString reply = co_await exchange(session->port, QStringLiteral("tcpip:5555"), false, &device, m_switchLimit);
+    const QString reply =
+        co_await exchange(session->port, QStringLiteral("tcpip:5555"), false, &device, m_switchLimit);
     static const QRegularExpression lineBreaks(QStringLiteral("\r\n|\r|\n"));
     const QStringList lines = reply.split(lineBreaks);
     const bool switched = std::any_of(lines.begin(), lines.end(), [](const QString &line) {

@@ -3,6 +3,8 @@
 #include <QHash>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace {
 
 const QRegularExpression &lineBreaks()
@@ -23,11 +25,13 @@ std::optional<UsbState> stateFromName(QStringView name)
 }
 
 // Transport ids are positive decimals; anything else leaves the device out.
-qint64 transportIdFrom(const QString &text)
+qint64 transportIdFrom(QStringView text)
 {
-    static const QRegularExpression digits(QStringLiteral("\\A[0-9]+\\z"));
+    const bool digits = !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) {
+        return c.isDigit() && c.unicode() < 128;
+    });
     bool ok = false;
-    const qint64 id = digits.match(text).hasMatch() ? text.toLongLong(&ok) : 0;
+    const qint64 id = digits ? text.toLongLong(&ok) : 0;
     return ok && id >= 1 ? id : 0;
 }
 
@@ -43,52 +47,119 @@ bool isNetworkSerial(const QString &serial)
 {
     static const QRegularExpression hostPort(QStringLiteral(":[0-9]+\\z"));
     static const QRegularExpression emulator(QStringLiteral("\\Aemulator-[0-9]+\\z"));
-    return hostPort.match(serial).hasMatch() || emulator.match(serial).hasMatch() || serial.endsWith(u"._tcp");
+    return hostPort.match(serial).hasMatch() || emulator.match(serial).hasMatch() ||
+           serial.endsWith(u"._tcp");
+}
+
+} // namespace
+
+namespace {
+
+// The line starting at `from` without its line break, and where the next line starts (LF, CR LF or
+// CR end a line).
+QStringView lineAt(QStringView text, qsizetype from, qsizetype *next)
+{
+    qsizetype end = from;
+    while (end < text.size() && text[end] != u'\n' && text[end] != u'\r')
+        ++end;
+    *next = end;
+    if (*next < text.size() && text[*next] == u'\r')
+        ++*next;
+    if (*next < text.size() && text[*next] == u'\n' && (*next == end || text[end] == u'\r'))
+        ++*next;
+    return text.sliced(from, end - from);
+}
+
+// The blocks are found as the pattern "^device \{\r?\n([\s\S]*?)^\}" would find them in multi-line
+// mode: a line that starts with "device {", then as few lines as possible up to the next line that
+// starts with "}" (a line starts after an LF). Scanned by hand: a hundred devices read in microseconds.
+template <typename Visit> void forEachBlock(QStringView text, Visit visit)
+{
+    const QStringView opening = u"device {";
+    qsizetype lineStart = 0;
+    while (lineStart < text.size()) {
+        qsizetype bodyStart = -1;
+        if (text.sliced(lineStart).startsWith(opening)) {
+            qsizetype at = lineStart + opening.size();
+            if (at < text.size() && text[at] == u'\r')
+                ++at;
+            if (at < text.size() && text[at] == u'\n')
+                bodyStart = at + 1;
+        }
+        if (bodyStart >= 0) {
+            // The first line start at or after the body's start that holds "}".
+            qsizetype close = bodyStart;
+            while (close < text.size() && text[close] != u'}') {
+                close = text.indexOf(u'\n', close);
+                close = close < 0 ? text.size() : close + 1;
+            }
+            if (close < text.size()) {
+                visit(text.sliced(bodyStart, close - bodyStart));
+                lineStart = close;
+            }
+        }
+        const qsizetype next = text.indexOf(u'\n', lineStart);
+        if (next < 0)
+            break;
+        lineStart = next + 1;
+    }
 }
 
 } // namespace
 
 DeviceInventory parseInventory(const QString &text)
 {
-    // A line "device {", then as few lines as possible up to a line that starts with "}".
-    static const QRegularExpression block(QStringLiteral("^device \\{\\r?\\n([\\s\\S]*?)^\\}"),
-                                          QRegularExpression::MultilineOption);
     DeviceInventory inventory;
-    auto blocks = block.globalMatch(text);
-    while (blocks.hasNext()) {
-        const QRegularExpressionMatch match = blocks.next();
-        QHash<QString, QString> fields;
-        const QStringList lines = match.captured(1).split(lineBreaks());
-        for (const QString &line : lines) {
+    forEachBlock(QStringView(text), [&inventory](QStringView body) {
+        // Only the fields read here are kept; a later line with the same key wins.
+        std::optional<QStringView> serial, state, busAddress, model, connectionType, transportId;
+        qsizetype at = 0;
+        while (at < body.size()) {
+            qsizetype next = 0;
+            QStringView line = lineAt(body, at, &next);
+            at = next > at ? next : body.size();
             // Only leading blanks go; a value may itself hold ": " and keeps its trailing blanks.
-            qsizetype start = 0;
-            while (start < line.size() && line[start].isSpace())
-                ++start;
-            QStringList pieces = line.sliced(start).split(QStringLiteral(": "));
-            if (pieces.size() < 2)
+            while (!line.isEmpty() && line.front().isSpace())
+                line = line.sliced(1);
+            // indexOf(u": ") sets up a string search for every call; the plain scan is many times faster.
+            qsizetype separator = line.indexOf(u':');
+            while (separator >= 0 && (separator + 1 == line.size() || line[separator + 1] != u' '))
+                separator = line.indexOf(u':', separator + 1);
+            if (separator < 0)
                 continue;
-            const QString key = pieces.takeFirst();
-            fields.insert(key, pieces.join(QStringLiteral(": ")));
+            const QStringView key = line.first(separator);
+            const QStringView value = line.sliced(separator + 2);
+            if (key == u"serial")
+                serial = value;
+            else if (key == u"state")
+                state = value;
+            else if (key == u"bus_address")
+                busAddress = value;
+            else if (key == u"model")
+                model = value;
+            else if (key == u"connection_type")
+                connectionType = value;
+            else if (key == u"transport_id")
+                transportId = value;
         }
-        auto field = [&fields](const QString &key) {
-            return fields.contains(key) ? std::optional(fields.value(key)) : std::nullopt;
+        auto text = [](const std::optional<QStringView> &view) {
+            return view ? std::optional<QString>(view->toString()) : std::nullopt;
         };
-        if (fields.value(QStringLiteral("connection_type")) != u"USB")
-            continue;
-        const QString stateName = fields.value(QStringLiteral("state"));
-        if (stateName == u"NOPERMISSION") {
+        if (connectionType != u"USB")
+            return;
+        if (state == u"NOPERMISSION") {
             inventory.permissionIssue = true;
-            continue;
+            return;
         }
-        const std::optional<UsbState> state = stateFromName(stateName);
-        const std::optional<QString> serial = protoString(field(QStringLiteral("serial")));
-        const qint64 transportId = transportIdFrom(fields.value(QStringLiteral("transport_id")));
-        if (!state || !serial || serial->isEmpty() || transportId == 0)
-            continue;
-        inventory.devices.append(UsbDevice{*serial, modelFrom(protoString(field(QStringLiteral("model")))),
-                                           protoString(field(QStringLiteral("bus_address"))).value_or(QString()),
-                                           transportId, *state, nullptr});
-    }
+        const std::optional<UsbState> usbState = stateFromName(state.value_or(QStringView()));
+        const std::optional<QString> decodedSerial = protoString(text(serial));
+        const qint64 id = transportIdFrom(transportId.value_or(QStringView()));
+        if (!usbState || !decodedSerial || decodedSerial->isEmpty() || id == 0)
+            return;
+        inventory.devices.append(UsbDevice{*decodedSerial, modelFrom(protoString(text(model))),
+                                           protoString(text(busAddress)).value_or(QString()), id, *usbState,
+                                           nullptr});
+    });
     return inventory;
 }
 
@@ -96,29 +167,46 @@ std::optional<QString> protoString(const std::optional<QString> &value)
 {
     if (!value || value->size() < 2 || !value->startsWith(u'"') || !value->endsWith(u'"'))
         return std::nullopt;
-    const QString inner = value->sliced(1, value->size() - 2);
-    // A backslash, then three octal digits or any one character but a line break.
-    static const QRegularExpression escape(QStringLiteral("\\\\([0-7]{3}|.)"));
+    const QStringView inner = QStringView(*value).sliced(1, value->size() - 2);
+    // Nearly every value has no escape at all.
+    if (!inner.contains(u'\\'))
+        return inner.toString();
+    // Escapes as the pattern "\\([0-7]{3}|.)" finds them: a backslash, then three octal digits or any
+    // one character but a line break. Each gives one byte; the text between them its UTF-8 bytes.
+    auto octal = [](QChar c) { return c >= u'0' && c <= u'7'; };
     QByteArray bytes;
+    bytes.reserve(inner.size());
     qsizetype done = 0;
-    auto escapes = escape.globalMatch(inner);
-    while (escapes.hasNext()) {
-        const QRegularExpressionMatch match = escapes.next();
-        bytes += QStringView(inner).sliced(done, match.capturedStart() - done).toUtf8();
-        const QString code = match.captured(1);
-        if (code.size() == 3)
-            bytes += char(code.toInt(nullptr, 8));
-        else if (code == u"n")
-            bytes += '\n';
-        else if (code == u"r")
-            bytes += '\r';
-        else if (code == u"t")
-            bytes += '\t';
-        else
-            bytes += code.toUtf8();
-        done = match.capturedEnd();
+    for (qsizetype i = 0; i + 1 < inner.size(); ++i) {
+        if (inner[i] != u'\\' || inner[i + 1] == u'\n')
+            continue;
+        bytes += inner.sliced(done, i - done).toUtf8();
+        if (i + 3 < inner.size() && octal(inner[i + 1]) && octal(inner[i + 2]) && octal(inner[i + 3])) {
+            const int code = (inner[i + 1].unicode() - u'0') * 64 + (inner[i + 2].unicode() - u'0') * 8 +
+                             (inner[i + 3].unicode() - u'0');
+            // Above 255 it is no byte at all; 0xFF is never valid UTF-8, so it decodes as U+FFFD.
+            bytes += char(code > 255 ? 0xff : code);
+            i += 3;
+        } else {
+            const QChar c = inner[i + 1];
+            if (c == u'n')
+                bytes += '\n';
+            else if (c == u'r')
+                bytes += '\r';
+            else if (c == u't')
+                bytes += '\t';
+            else {
+                // The character itself, both halves when it lies beyond the 16-bit range.
+                const qsizetype length =
+                    c.isHighSurrogate() && i + 2 < inner.size() && inner[i + 2].isLowSurrogate() ? 2 : 1;
+                bytes += inner.sliced(i + 1, length).toUtf8();
+                i += length - 1;
+            }
+            i += 1;
+        }
+        done = i + 1;
     }
-    bytes += QStringView(inner).sliced(done).toUtf8();
+    bytes += inner.sliced(done).toUtf8();
     return QString::fromUtf8(bytes);
 }
 
@@ -159,7 +247,8 @@ DeviceInventory parseDevicesLong(const QString &text)
     for (const Line &line : std::as_const(lines)) {
         // Windows' own USB backend prints no bus address at all: then every device that is not
         // reached over the network counts as a USB device.
-        const bool usb = anyBusAddress ? line.fields.contains(QStringLiteral("usb")) : !isNetworkSerial(line.serial);
+        const bool usb =
+            anyBusAddress ? line.fields.contains(QStringLiteral("usb")) : !isNetworkSerial(line.serial);
         if (!usb)
             continue;
         if (line.state.startsWith(u"no permissions")) {
@@ -174,8 +263,9 @@ DeviceInventory parseDevicesLong(const QString &text)
         const std::optional<QString> model = line.fields.contains(QStringLiteral("model"))
                                                  ? std::optional(line.fields.value(QStringLiteral("model")))
                                                  : std::nullopt;
-        inventory.devices.append(UsbDevice{line.serial, modelFrom(model), line.fields.value(QStringLiteral("usb")),
-                                           transportId, *state, nullptr});
+        inventory.devices.append(UsbDevice{line.serial, modelFrom(model),
+                                           line.fields.value(QStringLiteral("usb")), transportId, *state,
+                                           nullptr});
     }
     return inventory;
 }

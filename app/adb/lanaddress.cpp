@@ -8,7 +8,8 @@ namespace {
 // Exactly four dotted decimals of at most 255 each (a looser parser would read "10.1" as 10.0.0.1).
 std::optional<QList<int>> ipv4Bytes(const QString &text)
 {
-    static const QRegularExpression form(QStringLiteral("\\A(\\d{1,3})\\.(\\d{1,3})\\.(\\d{1,3})\\.(\\d{1,3})\\z"));
+    static const QRegularExpression form(
+        QStringLiteral("\\A(\\d{1,3})\\.(\\d{1,3})\\.(\\d{1,3})\\.(\\d{1,3})\\z"));
     const QRegularExpressionMatch match = form.match(text);
     if (!match.hasMatch())
         return std::nullopt;
@@ -35,7 +36,8 @@ bool reachableFromLan(const QList<int> &bytes)
 std::optional<QString> lanAddress(const QString &output)
 {
     // Index, name (with an optional "@parent" of a virtual interface), "inet", address up to its prefix.
-    static const QRegularExpression line(QStringLiteral("^\\s*\\d+:\\s+([\\w.]+)(?:@\\S+)?\\s+inet\\s+([\\d.]+)/"));
+    static const QRegularExpression line(
+        QStringLiteral("^\\s*\\d+:\\s+([\\w.]+)(?:@\\S+)?\\s+inet\\s+([\\d.]+)/"));
     static const QRegularExpression lineBreaks(QStringLiteral("\r\n|\r|\n"));
     std::optional<QString> candidate;
     const QStringList lines = output.split(lineBreaks);

@@ -9,8 +9,7 @@
 
 // A result that any number of coroutines can await, completed once by its producer. Awaiters that
 // arrive after completion get the stored value or exception at once.
-template <typename T>
-class PendingResult
+template <typename T> class PendingResult
 {
 public:
     bool isDone() const { return m_state->done; }

@@ -52,11 +52,10 @@ public:
             m_state->timer = new QTimer;
             m_state->timer->setSingleShot(true);
             m_state->timer->setTimerType(Qt::PreciseTimer);
-            QObject::connect(m_state->timer, &QTimer::timeout,
-                             [state = std::weak_ptr<State>(m_state)] {
-                                 if (auto alive = state.lock())
-                                     alive->finish(false);
-                             });
+            QObject::connect(m_state->timer, &QTimer::timeout, [state = std::weak_ptr<State>(m_state)] {
+                if (auto alive = state.lock())
+                    alive->finish(false);
+            });
             m_state->timer->start(m_limit);
         }
     }
@@ -104,7 +103,9 @@ private:
 class Delay
 {
 public:
-    explicit Delay(std::chrono::milliseconds duration) : m_duration(duration) {}
+    explicit Delay(std::chrono::milliseconds duration)
+        : m_duration(duration)
+    {}
 
     bool await_ready() const noexcept { return m_duration.count() <= 0; }
     void await_suspend(std::coroutine_handle<> awaiting)

@@ -11,11 +11,13 @@ ScriptedServer::ScriptedServer(QList<QByteArray> chunks, bool closeAfter)
     connect(&m_server, &QTcpServer::newConnection, this, [this] {
         while (QTcpSocket *socket = m_server.nextPendingConnection()) {
             ++m_connections;
-            connect(socket, &QTcpSocket::readyRead, this, [this, socket] { m_received += socket->readAll(); });
+            connect(socket, &QTcpSocket::readyRead, this,
+                    [this, socket] { m_received += socket->readAll(); });
             connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
             // Answer once the request is in, as the real server does.
-            connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { play(socket, 0); },
-                    Qt::SingleShotConnection);
+            connect(
+                socket, &QTcpSocket::readyRead, socket, [this, socket] { play(socket, 0); },
+                Qt::SingleShotConnection);
         }
     });
 }

@@ -41,7 +41,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("framed");
         QTest::addColumn<QString>("expected");
 
-        QTest::newRow("status split over two chunks") << QList<QByteArray>{"OK", "AY00040029"} << true << "0029";
+        QTest::newRow("status split over two chunks")
+            << QList<QByteArray>{"OK", "AY00040029"} << true << "0029";
         QTest::newRow("status and frame in one chunk") << QList<QByteArray>{"OKAY00040029"} << true << "0029";
         QTest::newRow("frame split everywhere")
             << QList<QByteArray>{"O", "KAY0", "00", "4002", "9"} << true << "0029";
@@ -50,14 +51,14 @@ private Q_SLOTS:
         QTest::newRow("bytes after the frame are left alone")
             << QList<QByteArray>{"OKAY00020029junk"} << true << "00";
 
-        QTest::newRow("FAIL in mixed case") << QList<QByteArray>{failFrame("Device UnAuthorized.")} << true
-                                            << "unauthorized";
+        QTest::newRow("FAIL in mixed case")
+            << QList<QByteArray>{failFrame("Device UnAuthorized.")} << true << "unauthorized";
         QTest::newRow("FAIL naming unauthorized and offline")
             << QList<QByteArray>{failFrame("device offline or unauthorized")} << true << "unauthorized";
         QTest::newRow("FAIL offline") << QList<QByteArray>{failFrame("device offline")} << true << "offline";
         QTest::newRow("FAIL permission")
-            << QList<QByteArray>{failFrame("insufficient permissions for device: user in plugdev group")} << true
-            << "usbAccess";
+            << QList<QByteArray>{failFrame("insufficient permissions for device: user in plugdev group")}
+            << true << "usbAccess";
         QTest::newRow("FAIL serial then not found")
             << QList<QByteArray>{failFrame("device '0A1B2C3D4E' not found")} << true << "deviceGone";
         QTest::newRow("FAIL no device")
@@ -68,24 +69,28 @@ private Q_SLOTS:
         QTest::newRow("FAIL split across chunks")
             << QList<QByteArray>{"FA", "IL00", "0edevice offline"} << true << "offline";
 
-        QTest::newRow("status neither OKAY nor FAIL") << QList<QByteArray>{"WHAT"} << true << "serverUnavailable";
+        QTest::newRow("status neither OKAY nor FAIL")
+            << QList<QByteArray>{"WHAT"} << true << "serverUnavailable";
         QTest::newRow("close before the status") << QList<QByteArray>{} << true << "deviceGone";
-        QTest::newRow("close in the middle of a frame") << QList<QByteArray>{"OKAY0010abc"} << true << "deviceGone";
+        QTest::newRow("close in the middle of a frame")
+            << QList<QByteArray>{"OKAY0010abc"} << true << "deviceGone";
         QTest::newRow("frame length not hex") << QList<QByteArray>{"OKAYzzzz"} << true << "serverUnavailable";
-        QTest::newRow("frame length with a sign") << QList<QByteArray>{"OKAY+00a"} << true << "serverUnavailable";
+        QTest::newRow("frame length with a sign")
+            << QList<QByteArray>{"OKAY+00a"} << true << "serverUnavailable";
 
         QTest::newRow("empty output") << QList<QByteArray>{"OKAY"} << false << "";
-        QTest::newRow("output read to the end") << QList<QByteArray>{"OKAYrestarting", " in TCP mode"} << false
-                                                << "restarting in TCP mode";
+        QTest::newRow("output read to the end")
+            << QList<QByteArray>{"OKAYrestarting", " in TCP mode"} << false << "restarting in TCP mode";
         QTest::newRow("output of exactly 65536 bytes")
             << QList<QByteArray>{"OKAY", QByteArray(40000, 'x'), QByteArray(25536, 'x')} << false
             << QString(65536, u'x');
         QTest::newRow("output one byte longer")
-            << QList<QByteArray>{"OKAY", QByteArray(40000, 'x'), QByteArray(25537, 'x')} << false << "rejected";
-        QTest::newRow("invalid UTF-8") << QList<QByteArray>{"OKAYab\xff\xc3(z"} << false
-                                       << QStringLiteral(u"ab\uFFFD\uFFFD(z");
-        QTest::newRow("invalid UTF-8 in a frame") << QList<QByteArray>{"OKAY0002\xffz"} << true
-                                                  << QStringLiteral(u"\uFFFDz");
+            << QList<QByteArray>{"OKAY", QByteArray(40000, 'x'), QByteArray(25537, 'x')} << false
+            << "rejected";
+        QTest::newRow("invalid UTF-8")
+            << QList<QByteArray>{"OKAYab\xff\xc3(z"} << false << QStringLiteral(u"ab\uFFFD\uFFFD(z");
+        QTest::newRow("invalid UTF-8 in a frame")
+            << QList<QByteArray>{"OKAY0002\xffz"} << true << QStringLiteral(u"\uFFFDz");
     }
 
     void reply()
@@ -104,8 +109,8 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("wire");
         QTest::newRow("host service") << QStringLiteral("host:track-devices-proto-text")
                                       << QByteArray("001dhost:track-devices-proto-text");
-        QTest::newRow("length counts UTF-8 bytes") << QStringLiteral(u"shell:echo \u00e9")
-                                                   << QByteArray("000dshell:echo \xc3\xa9");
+        QTest::newRow("length counts UTF-8 bytes")
+            << QStringLiteral(u"shell:echo \u00e9") << QByteArray("000dshell:echo \xc3\xa9");
     }
 
     void requestIsFramed()

@@ -16,8 +16,7 @@
 using namespace std::chrono_literals;
 
 namespace {
-template <typename T>
-AdbIssue issueOf(QCoro::Task<T> task)
+template <typename T> AdbIssue issueOf(QCoro::Task<T> task)
 {
     try {
         runSync(std::move(task));
@@ -100,9 +99,10 @@ private Q_SLOTS:
 
     void closeEndsOpenExchanges()
     {
-        FakeAdbFixture fake(QJsonObject{
-            {QStringLiteral("services"),
-             QJsonObject{{QStringLiteral("host:features"), QJsonObject{{QStringLiteral("fault"), QStringLiteral("silent")}}}}}});
+        FakeAdbFixture fake(
+            QJsonObject{{QStringLiteral("services"),
+                         QJsonObject{{QStringLiteral("host:features"),
+                                      QJsonObject{{QStringLiteral("fault"), QStringLiteral("silent")}}}}}});
         BundledAdb adb(FakeAdbFixture::executable());
         const AdbSessionPtr session = runSync(adb.owned());
         auto waiting = adb.exchange(session->port, QStringLiteral("host:features"), true);
@@ -129,7 +129,8 @@ private Q_SLOTS:
         FakeAdbFixture fake(scenario);
         BundledAdb adb(FakeAdbFixture::executable());
         const AdbSessionPtr before = runSync(adb.owned());
-        const UsbDevice listed{QStringLiteral("0A1B2C3D4E"), {}, QStringLiteral("usb:1-4"), 3, UsbState::ready, before};
+        const UsbDevice listed{
+            QStringLiteral("0A1B2C3D4E"), {}, QStringLiteral("usb:1-4"), 3, UsbState::ready, before};
         if (killed)
             ::kill(static_cast<pid_t>(fake.starts().first().first), SIGKILL);
         else
@@ -169,13 +170,18 @@ private Q_SLOTS:
         QCOMPARE(starts.size(), BundledAdb::startAttempts);
         for (const auto &start : starts)
             QVERIFY(!processAlive(start.first));
-        QVERIFY(adb.findChildren<QProcess *>().isEmpty() || adb.findChildren<QProcess *>().first()->state() == QProcess::NotRunning);
+        QVERIFY(adb.findChildren<QProcess *>().isEmpty() ||
+                adb.findChildren<QProcess *>().first()->state() == QProcess::NotRunning);
     }
 
     void serverEnvironmentIsCleaned()
     {
-        const QList<QByteArray> removed = {"ADB_SERVER_SOCKET", "android_adb_server_port", "Android_Adb_Server_Address",
-                                           "adb_mdns_auto_connect", "ADB_EMU", "Adb_Usb"};
+        const QList<QByteArray> removed = {"ADB_SERVER_SOCKET",
+                                           "android_adb_server_port",
+                                           "Android_Adb_Server_Address",
+                                           "adb_mdns_auto_connect",
+                                           "ADB_EMU",
+                                           "Adb_Usb"};
         for (const QByteArray &name : removed)
             qputenv(name.constData(), "tcp:localhost:5037");
         qputenv("ANDROID_ADB_SERVER_PORT", "5037");
@@ -196,8 +202,9 @@ private Q_SLOTS:
                 adbVariables.append(line);
         }
         adbVariables.sort();
-        QCOMPARE(adbVariables, (QStringList{QStringLiteral("ADB_EMU=0"), QStringLiteral("ADB_MDNS_AUTO_CONNECT=0"),
-                                            QStringLiteral("ADB_USB=1")}));
+        QCOMPARE(adbVariables,
+                 (QStringList{QStringLiteral("ADB_EMU=0"), QStringLiteral("ADB_MDNS_AUTO_CONNECT=0"),
+                              QStringLiteral("ADB_USB=1")}));
         QVERIFY(fake.environment().contains(QStringLiteral("PELMORA_UNRELATED=kept")));
     }
 
@@ -216,16 +223,18 @@ private Q_SLOTS:
         QFETCH(bool, forDevice);
         QFETCH(AdbIssue, expected);
         const QJsonObject silent{{QStringLiteral("fault"), QStringLiteral("silent")}};
-        FakeAdbFixture fake(QJsonObject{
-            {QStringLiteral("services"), QJsonObject{{QStringLiteral("host:features"), silent}}},
-            {QStringLiteral("devices"),
-             QJsonArray{QJsonObject{{QStringLiteral("serial"), QStringLiteral("0A1B2C3D4E")},
-                                    {QStringLiteral("busAddress"), QStringLiteral("usb:1-4")},
-                                    {QStringLiteral("transportId"), 3},
-                                    {QStringLiteral("services"), QJsonObject{{QStringLiteral("shell:"), silent}}}}}}});
+        FakeAdbFixture fake(
+            QJsonObject{{QStringLiteral("services"), QJsonObject{{QStringLiteral("host:features"), silent}}},
+                        {QStringLiteral("devices"),
+                         QJsonArray{QJsonObject{{QStringLiteral("serial"), QStringLiteral("0A1B2C3D4E")},
+                                                {QStringLiteral("busAddress"), QStringLiteral("usb:1-4")},
+                                                {QStringLiteral("transportId"), 3},
+                                                {QStringLiteral("services"),
+                                                 QJsonObject{{QStringLiteral("shell:"), silent}}}}}}});
         BundledAdb adb(FakeAdbFixture::executable());
         const AdbSessionPtr session = runSync(adb.owned());
-        const UsbDevice device{QStringLiteral("0A1B2C3D4E"), {}, QStringLiteral("usb:1-4"), 3, UsbState::ready, session};
+        const UsbDevice device{
+            QStringLiteral("0A1B2C3D4E"), {}, QStringLiteral("usb:1-4"), 3, UsbState::ready, session};
         const QString request = forDevice ? QStringLiteral("shell:ip -o -4 addr show up scope global")
                                           : QStringLiteral("host:features");
         auto waiting = adb.exchange(session->port, request, !forDevice, forDevice ? &device : nullptr);

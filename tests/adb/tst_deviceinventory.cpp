@@ -6,9 +6,11 @@
 #include <QTest>
 
 namespace {
-UsbDevice device(const char *serial, std::optional<QString> model, const char *bus, qint64 transport, UsbState state)
+UsbDevice device(const char *serial, std::optional<QString> model, const char *bus, qint64 transport,
+                 UsbState state)
 {
-    return UsbDevice{QString::fromUtf8(serial), std::move(model), QString::fromUtf8(bus), transport, state, nullptr};
+    return UsbDevice{
+        QString::fromUtf8(serial), std::move(model), QString::fromUtf8(bus), transport, state, nullptr};
 }
 
 QString block(const char *body)
@@ -28,8 +30,7 @@ const auto offline = UsbState::offline;
 } // namespace
 
 namespace QTest {
-template <>
-char *toString(const UsbDevice &d)
+template <> char *toString(const UsbDevice &d)
 {
     return qstrdup(QStringLiteral("%1 model=%2 bus=%3 id=%4 state=%5")
                        .arg(d.serial, d.model.value_or(QStringLiteral("<none>")), d.busAddress)
@@ -58,25 +59,27 @@ private Q_SLOTS:
                                 device("HT7A1JT01234", {}, "usb:2-2", 6, offline)}
             << true;
         QTest::newRow("authorizing and connecting")
-            << block("  serial: \"a\"\n  state: AUTHORIZING\n  connection_type: USB\n  transport_id: 1\n")
-                   + block("  serial: \"b\"\n  state: CONNECTING\n  connection_type: USB\n  transport_id: 2\n")
-            << QList<UsbDevice>{device("a", {}, "", 1, unauthorized), device("b", {}, "", 2, offline)} << false;
+            << block("  serial: \"a\"\n  state: AUTHORIZING\n  connection_type: USB\n  transport_id: 1\n") +
+                   block("  serial: \"b\"\n  state: CONNECTING\n  connection_type: USB\n  transport_id: 2\n")
+            << QList<UsbDevice>{device("a", {}, "", 1, unauthorized), device("b", {}, "", 2, offline)}
+            << false;
         QTest::newRow("other states skipped")
-            << block("  serial: \"a\"\n  state: BOOTLOADER\n  connection_type: USB\n  transport_id: 1\n")
-                   + block("  serial: \"b\"\n  state: RECOVERY\n  connection_type: USB\n  transport_id: 2\n")
-                   + block("  serial: \"c\"\n  connection_type: USB\n  transport_id: 3\n")
+            << block("  serial: \"a\"\n  state: BOOTLOADER\n  connection_type: USB\n  transport_id: 1\n") +
+                   block("  serial: \"b\"\n  state: RECOVERY\n  connection_type: USB\n  transport_id: 2\n") +
+                   block("  serial: \"c\"\n  connection_type: USB\n  transport_id: 3\n")
             << QList<UsbDevice>{} << false;
         QTest::newRow("unquoted and empty serials skipped")
-            << block("  serial: abc\n  state: DEVICE\n  connection_type: USB\n  transport_id: 1\n")
-                   + block("  serial: \"\"\n  state: DEVICE\n  connection_type: USB\n  transport_id: 2\n")
+            << block("  serial: abc\n  state: DEVICE\n  connection_type: USB\n  transport_id: 1\n") +
+                   block("  serial: \"\"\n  state: DEVICE\n  connection_type: USB\n  transport_id: 2\n")
             << QList<UsbDevice>{} << false;
         QTest::newRow("transport id 0, missing or not a number skipped")
-            << block("  serial: \"a\"\n  state: DEVICE\n  connection_type: USB\n  transport_id: 0\n")
-                   + block("  serial: \"b\"\n  state: DEVICE\n  connection_type: USB\n")
-                   + block("  serial: \"c\"\n  state: DEVICE\n  connection_type: USB\n  transport_id: 3x\n")
+            << block("  serial: \"a\"\n  state: DEVICE\n  connection_type: USB\n  transport_id: 0\n") +
+                   block("  serial: \"b\"\n  state: DEVICE\n  connection_type: USB\n") +
+                   block("  serial: \"c\"\n  state: DEVICE\n  connection_type: USB\n  transport_id: 3x\n")
             << QList<UsbDevice>{} << false;
         QTest::newRow("octal escapes forming UTF-8, and a lone high byte")
-            << block("  serial: \"caf\\303\\251\"\n  state: DEVICE\n  model: \"X\\377\"\n  connection_type: USB\n"
+            << block("  serial: \"caf\\303\\251\"\n  state: DEVICE\n  model: \"X\\377\"\n  connection_type: "
+                     "USB\n"
                      "  transport_id: 9\n")
             << QList<UsbDevice>{device("caf\xc3\xa9", QStringLiteral(u"X\uFFFD"), "", 9, ready)} << false;
         QTest::newRow("unquoted model gives none; a value holding \": \" stays whole")
@@ -85,12 +88,13 @@ private Q_SLOTS:
             << QList<UsbDevice>{device("a", {}, "usb: 1-4", 1, ready)} << false;
         QTest::newRow("the same device twice, CR LF ends, a later key wins")
             << QStringLiteral("device {\r\n  serial: \"a\"\r\n  state: OFFLINE\r\n  state: DEVICE\r\n"
-                              "  connection_type: USB\r\n  transport_id: 1\r\n}\r\n")
-                   + block("  serial: \"a\"\n  state: DEVICE\n  connection_type: USB\n  transport_id: 1\n")
+                              "  connection_type: USB\r\n  transport_id: 1\r\n}\r\n") +
+                   block("  serial: \"a\"\n  state: DEVICE\n  connection_type: USB\n  transport_id: 1\n")
             << QList<UsbDevice>{device("a", {}, "", 1, ready), device("a", {}, "", 1, ready)} << false;
         QTest::newRow("text outside blocks and an unclosed block ignored")
-            << QStringLiteral("noise\n") + block("  serial: \"a\"\n  state: DEVICE\n  connection_type: USB\n  transport_id: 1\n")
-                   + QStringLiteral("device {\n  serial: \"b\"\n  state: DEVICE\n")
+            << QStringLiteral("noise\n") +
+                   block("  serial: \"a\"\n  state: DEVICE\n  connection_type: USB\n  transport_id: 1\n") +
+                   QStringLiteral("device {\n  serial: \"b\"\n  state: DEVICE\n")
             << QList<UsbDevice>{device("a", {}, "", 1, ready)} << false;
         QTest::newRow("no permission only for USB devices")
             << block("  serial: \"a\"\n  state: NOPERMISSION\n  connection_type: SOCKET\n  transport_id: 1\n")
@@ -154,7 +158,8 @@ private Q_SLOTS:
             << QStringLiteral("a  offline usb:1-1 transport_id:1\nb  connecting usb:1-2 transport_id:2\n"
                               "c  bootloader usb:1-3 transport_id:3\nd  device usb:1-4\ne\n\n"
                               "f  device usb:1-6 transport_id:0\r\n")
-            << QList<UsbDevice>{device("a", {}, "1-1", 1, offline), device("b", {}, "1-2", 2, offline)} << false;
+            << QList<UsbDevice>{device("a", {}, "1-1", 1, offline), device("b", {}, "1-2", 2, offline)}
+            << false;
     }
 
     void devicesLong()

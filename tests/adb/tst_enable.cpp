@@ -16,10 +16,11 @@ using namespace std::chrono_literals;
 namespace {
 const QString addressQuery = QStringLiteral("shell:ip -o -4 addr show up scope global");
 const QString switchRequest = QStringLiteral("tcpip:5555");
-const QString phoneAddresses = QStringLiteral(
-    "22: rmnet_data0    inet 10.148.62.19/30 scope global rmnet_data0\\       valid_lft forever preferred_lft forever\n"
-    "30: wlan0    inet 192.168.1.37/24 brd 192.168.1.255 scope global wlan0\\       valid_lft forever preferred_lft "
-    "forever\n");
+const QString phoneAddresses = QStringLiteral("22: rmnet_data0    inet 10.148.62.19/30 scope global "
+                                              "rmnet_data0\\       valid_lft forever preferred_lft forever\n"
+                                              "30: wlan0    inet 192.168.1.37/24 brd 192.168.1.255 scope "
+                                              "global wlan0\\       valid_lft forever preferred_lft "
+                                              "forever\n");
 
 QJsonObject pixel(QJsonObject overrides = {})
 {
@@ -111,51 +112,73 @@ private Q_SLOTS:
             return QJsonObject{{QStringLiteral("changes"), QJsonArray{change}}};
         };
         auto stateChange = [](const char *state) {
-            return QJsonObject{{QStringLiteral("changes"),
-                                QJsonArray{QJsonObject{{QStringLiteral("afterInventories"), 1},
-                                                       {QStringLiteral("serial"), QStringLiteral("0A1B2C3D4E")},
-                                                       {QStringLiteral("state"), QString::fromUtf8(state)}}}}};
+            return QJsonObject{
+                {QStringLiteral("changes"),
+                 QJsonArray{QJsonObject{{QStringLiteral("afterInventories"), 1},
+                                        {QStringLiteral("serial"), QStringLiteral("0A1B2C3D4E")},
+                                        {QStringLiteral("state"), QString::fromUtf8(state)}}}}};
         };
 
-        QTest::newRow("switched, wlan address") << with(pixel()) << "" << "192.168.1.37:5555" << true;
+        QTest::newRow("switched, wlan address") << with(pixel()) << ""
+                                                << "192.168.1.37:5555" << true;
         QTest::newRow("success line with CR and indentation")
-            << with(pixel(behaviour("switchReply", QStringLiteral("  restarting in TCP mode port: 5555\r\n"))))
-            << "" << "192.168.1.37:5555" << true;
+            << with(
+                   pixel(behaviour("switchReply", QStringLiteral("  restarting in TCP mode port: 5555\r\n"))))
+            << ""
+            << "192.168.1.37:5555" << true;
         QTest::newRow("no ip command: switched without an address")
-            << with(pixel(behaviour("addresses", QStringLiteral("/system/bin/sh: ip: inaccessible or not found\n"))))
-            << "" << "none" << true;
-        QTest::newRow("device without a session") << with(pixel()) << "noSession" << "deviceGone" << false;
-        QTest::newRow("bridge closed") << with(pixel()) << "close" << "serverUnavailable" << false;
-        QTest::newRow("server restarted since the listing") << with(pixel()) << "restart" << "serverUnavailable"
-                                                            << false;
+            << with(pixel(
+                   behaviour("addresses", QStringLiteral("/system/bin/sh: ip: inaccessible or not found\n"))))
+            << ""
+            << "none" << true;
+        QTest::newRow("device without a session") << with(pixel()) << "noSession"
+                                                  << "deviceGone" << false;
+        QTest::newRow("bridge closed") << with(pixel()) << "close"
+                                       << "serverUnavailable" << false;
+        QTest::newRow("server restarted since the listing") << with(pixel()) << "restart"
+                                                            << "serverUnavailable" << false;
         QTest::newRow("unplugged") << with(pixel(), change("unplug", QStringLiteral("0A1B2C3D4E"))) << ""
                                    << "deviceGone" << false;
         QTest::newRow("replugged with a new transport id")
-            << with(pixel(), change("replug", QStringLiteral("0A1B2C3D4E"))) << "" << "deviceGone" << false;
-        QTest::newRow("gone while a device lacks permission") << with(pixel(), stateChange("NOPERMISSION")) << ""
-                                                              << "usbAccess" << false;
-        QTest::newRow("now unauthorized") << with(pixel(), stateChange("UNAUTHORIZED")) << "" << "unauthorized" << false;
-        QTest::newRow("now offline") << with(pixel(), stateChange("OFFLINE")) << "" << "offline" << false;
+            << with(pixel(), change("replug", QStringLiteral("0A1B2C3D4E"))) << ""
+            << "deviceGone" << false;
+        QTest::newRow("gone while a device lacks permission")
+            << with(pixel(), stateChange("NOPERMISSION")) << ""
+            << "usbAccess" << false;
+        QTest::newRow("now unauthorized") << with(pixel(), stateChange("UNAUTHORIZED")) << ""
+                                          << "unauthorized" << false;
+        QTest::newRow("now offline") << with(pixel(), stateChange("OFFLINE")) << ""
+                                     << "offline" << false;
         QTest::newRow("address query refused: switched anyway")
-            << with(pixel(behaviour("services", behaviour("shell:", behaviour("fail", QStringLiteral("unknown service"))))))
-            << "" << "none" << true;
+            << with(pixel(behaviour(
+                   "services", behaviour("shell:", behaviour("fail", QStringLiteral("unknown service"))))))
+            << ""
+            << "none" << true;
         QTest::newRow("address query over its limit: switched anyway")
-            << with(pixel(behaviour("services", behaviour("shell:", silent)))) << "" << "none" << true;
+            << with(pixel(behaviour("services", behaviour("shell:", silent)))) << ""
+            << "none" << true;
         QTest::newRow("address output over the cap: switched anyway")
-            << with(pixel(behaviour("addresses", QString(70000, u'x')))) << "" << "none" << true;
+            << with(pixel(behaviour("addresses", QString(70000, u'x')))) << ""
+            << "none" << true;
         QTest::newRow("address query fails otherwise: not switched")
-            << with(pixel(behaviour("services", behaviour("shell:", behaviour("fail", QStringLiteral("device offline"))))))
-            << "" << "offline" << false;
+            << with(pixel(behaviour(
+                   "services", behaviour("shell:", behaviour("fail", QStringLiteral("device offline"))))))
+            << ""
+            << "offline" << false;
         QTest::newRow("switch reply without the success line")
-            << with(pixel(behaviour("switchReply", QStringLiteral("invalid port 5555\n")))) << "" << "rejected" << true;
+            << with(pixel(behaviour("switchReply", QStringLiteral("invalid port 5555\n")))) << ""
+            << "rejected" << true;
         QTest::newRow("switch refused")
-            << with(pixel(behaviour("services", behaviour("tcpip:", behaviour("fail", QStringLiteral("closed"))))))
-            << "" << "deviceGone" << true;
+            << with(pixel(
+                   behaviour("services", behaviour("tcpip:", behaviour("fail", QStringLiteral("closed"))))))
+            << ""
+            << "deviceGone" << true;
         QTest::newRow("switch slower than the exchange limit, within its own")
             << with(pixel(behaviour("services", behaviour("tcpip:", behaviour("delayMs", 700))))) << ""
             << "192.168.1.37:5555" << true;
         QTest::newRow("switch over its own limit")
-            << with(pixel(behaviour("services", behaviour("tcpip:", silent)))) << "" << "timedOut" << true;
+            << with(pixel(behaviour("services", behaviour("tcpip:", silent)))) << ""
+            << "timedOut" << true;
     }
 
     void enable()
@@ -194,11 +217,13 @@ private Q_SLOTS:
         QCOMPARE(outcome(adb.enable(listed.devices.first())), QStringLiteral("192.168.1.37:5555"));
         QVERIFY(runSync(adb.inventory()).devices.isEmpty());
         // Fresh list, address, switch: each on its own connection, the device ones behind its transport.
-        QCOMPARE(fake.requests().mid(fake.requests().indexOf(QStringLiteral("host:track-devices-proto-text"))),
-                 (QStringList{QStringLiteral("host:track-devices-proto-text"),
-                              QStringLiteral("host:track-devices-proto-text"), QStringLiteral("host:transport-id:3"),
-                              addressQuery, QStringLiteral("host:transport-id:3"), switchRequest,
-                              QStringLiteral("host:track-devices-proto-text")}));
+        QCOMPARE(
+            fake.requests().mid(fake.requests().indexOf(QStringLiteral("host:track-devices-proto-text"))),
+            (QStringList{QStringLiteral("host:track-devices-proto-text"),
+                         QStringLiteral("host:track-devices-proto-text"),
+                         QStringLiteral("host:transport-id:3"), addressQuery,
+                         QStringLiteral("host:transport-id:3"), switchRequest,
+                         QStringLiteral("host:track-devices-proto-text")}));
         runSync(adb.close());
     }
 };

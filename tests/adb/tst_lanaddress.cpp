@@ -35,31 +35,35 @@ private Q_SLOTS:
 
         QTest::newRow("a phone: loopback and mobile data before wlan0")
             << QString::fromUtf8(phone.readAll()) << ip("192.168.1.37");
-        QTest::newRow("wlan after eth wins") << lines({ipLine(2, "eth0", "10.0.0.5"), ipLine(3, "wlan0", "192.168.1.37")})
-                                             << ip("192.168.1.37");
+        QTest::newRow("wlan after eth wins")
+            << lines({ipLine(2, "eth0", "10.0.0.5"), ipLine(3, "wlan0", "192.168.1.37")})
+            << ip("192.168.1.37");
         QTest::newRow("first wired wins: eth then en")
             << lines({ipLine(2, "eth0", "10.0.0.5"), ipLine(3, "en0", "10.0.0.6")}) << ip("10.0.0.5");
         QTest::newRow("wifi counts as wireless, any case")
-            << lines({ipLine(2, "en0", "10.0.0.6"), ipLine(3, "WiFi0", "192.168.1.40")}) << ip("192.168.1.40");
-        QTest::newRow("mobile data only") << lines({ipLine(5, "rmnet_data0", "10.148.62.19"), ipLine(6, "ccmni0", "10.1.1.1")})
-                                          << none;
+            << lines({ipLine(2, "en0", "10.0.0.6"), ipLine(3, "WiFi0", "192.168.1.40")})
+            << ip("192.168.1.40");
+        QTest::newRow("mobile data only")
+            << lines({ipLine(5, "rmnet_data0", "10.148.62.19"), ipLine(6, "ccmni0", "10.1.1.1")}) << none;
         QTest::newRow("link-local wlan skipped, the next usable line decides")
             << lines({ipLine(3, "wlan0", "169.254.10.2"), ipLine(4, "eth0", "10.0.0.5")}) << ip("10.0.0.5");
         QTest::newRow("loopback, multicast and 0.x skipped")
-            << lines({ipLine(1, "wlan0", "127.0.0.2"), ipLine(2, "wlan1", "224.0.0.1"), ipLine(3, "wlan2", "0.1.2.3"),
-                      ipLine(4, "wlan3", "239.255.255.250")})
+            << lines({ipLine(1, "wlan0", "127.0.0.2"), ipLine(2, "wlan1", "224.0.0.1"),
+                      ipLine(3, "wlan2", "0.1.2.3"), ipLine(4, "wlan3", "239.255.255.250")})
             << none;
-        QTest::newRow("not an IPv4 address") << lines({ipLine(3, "wlan0", "192.168.1.300"), ipLine(4, "wlan1", "10.1.2")})
-                                             << none;
+        QTest::newRow("not an IPv4 address")
+            << lines({ipLine(3, "wlan0", "192.168.1.300"), ipLine(4, "wlan1", "10.1.2")}) << none;
         QTest::newRow("virtual interface with @parent")
             << QStringLiteral("7: wlan0@if6    inet 192.168.49.1/24 brd 192.168.49.255 scope global wlan0\n")
             << ip("192.168.49.1");
-        QTest::newRow("CR LF line ends") << lines({ipLine(2, "eth0", "10.0.0.5"), ipLine(3, "wlan0", "192.168.1.37")}, "\r\n")
-                                         << ip("192.168.1.37");
+        QTest::newRow("CR LF line ends")
+            << lines({ipLine(2, "eth0", "10.0.0.5"), ipLine(3, "wlan0", "192.168.1.37")}, "\r\n")
+            << ip("192.168.1.37");
         QTest::newRow("CR CR LF line ends of an old terminal")
-            << lines({ipLine(2, "rmnet0", "10.0.0.5"), ipLine(3, "eth0", "192.168.1.37")}, "\r\r\n") << ip("192.168.1.37");
-        QTest::newRow("no ip command on the device") << QStringLiteral("/system/bin/sh: ip: inaccessible or not found\n")
-                                                     << none;
+            << lines({ipLine(2, "rmnet0", "10.0.0.5"), ipLine(3, "eth0", "192.168.1.37")}, "\r\r\n")
+            << ip("192.168.1.37");
+        QTest::newRow("no ip command on the device")
+            << QStringLiteral("/system/bin/sh: ip: inaccessible or not found\n") << none;
         QTest::newRow("empty output") << QString() << none;
     }
 

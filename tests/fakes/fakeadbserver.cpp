@@ -44,6 +44,7 @@ FakeAdbServer::Device readDevice(const QJsonObject &object)
     if (object.contains(u"switchReply"))
         device.switchReply = object.value(u"switchReply").toString().toUtf8();
     device.services = readServices(object.value(u"services").toObject());
+    device.staysAfterSwitch = object.value(u"staysAfterSwitch").toBool();
     return device;
 }
 
@@ -129,8 +130,8 @@ void FakeAdbServer::handle(Client *client, const QByteArray &payload)
 QList<FakeAdbServer::Step> FakeAdbServer::answer(Client *client, const QString &request)
 {
     Device *device = client->transportId ? deviceByTransport(client->transportId) : nullptr;
-    const Behaviour behaviour
-        = behaviourFor(device && !request.startsWith(u"host:") ? device->services : m_services, request);
+    const Behaviour behaviour =
+        behaviourFor(device && !request.startsWith(u"host:") ? device->services : m_services, request);
     QList<Step> steps;
     if (behaviour.delayMs > 0)
         steps.append({{}, behaviour.delayMs, false});
@@ -144,7 +145,8 @@ QList<FakeAdbServer::Step> FakeAdbServer::answer(Client *client, const QString &
         return steps + QList<Step>{{"OKAY0010abc", 0, true}};
     if (!behaviour.fail.isEmpty())
         return steps + QList<Step>{{"FAIL" + frame(behaviour.fail.toUtf8()), 0, true}};
-    return steps + (request.startsWith(u"host:") ? hostAnswer(client, request) : deviceAnswer(client, request));
+    return steps +
+           (request.startsWith(u"host:") ? hostAnswer(client, request) : deviceAnswer(client, request));
 }
 
 QList<FakeAdbServer::Step> FakeAdbServer::hostAnswer(Client *client, const QString &request)
@@ -168,7 +170,8 @@ QList<FakeAdbServer::Step> FakeAdbServer::hostAnswer(Client *client, const QStri
         if (!device)
             return {{"FAIL" + frame("no device with transport id '" + id.toUtf8() + "'"), 0, true}};
         if (device->state == u"UNAUTHORIZED")
-            return {{"FAIL" + frame("device unauthorized.\nThis adb server's $ADB_VENDOR_KEYS is not set"), 0, true}};
+            return {{"FAIL" + frame("device unauthorized.\nThis adb server's $ADB_VENDOR_KEYS is not set"), 0,
+                     true}};
         if (device->state == u"OFFLINE")
             return {{"FAIL" + frame("device offline"), 0, true}};
         client->transportId = device->transportId;
@@ -185,11 +188,12 @@ QList<FakeAdbServer::Step> FakeAdbServer::deviceAnswer(Client *client, const QSt
     if (request == u"shell:ip -o -4 addr show up scope global")
         return {{"OKAY" + device->addresses, 0, true}};
     if (request.startsWith(u"shell:"))
-        return {{"OKAY/system/bin/sh: " + request.mid(6).section(u' ', 0, 0).toUtf8() + ": inaccessible or not found\n",
+        return {{"OKAY/system/bin/sh: " + request.mid(6).section(u' ', 0, 0).toUtf8() +
+                     ": inaccessible or not found\n",
                  0, true}};
     if (request == u"tcpip:5555") {
         // The device restarts its daemon in network mode and leaves the USB list.
-        device->present = false;
+        device->present = device->staysAfterSwitch;
         return {{"OKAY" + device->switchReply, 0, true}};
     }
     return {{"FAIL" + frame("closed"), 0, true}};

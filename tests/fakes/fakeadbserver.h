@@ -38,6 +38,7 @@ public:
         QByteArray switchReply = "restarting in TCP mode port: 5555\n";
         QHash<QString, Behaviour> services; // by request prefix: "shell:", "tcpip:"
         bool present = true;
+        bool staysAfterSwitch = false;
     };
 
     FakeAdbServer(const QJsonObject &scenario, QObject *parent = nullptr);

@@ -31,8 +31,8 @@ int main(int argc, char **argv)
     if (!scenarioPath.isEmpty()) {
         QFile file(scenarioPath);
         QJsonParseError error{};
-        if (!file.open(QIODevice::ReadOnly)
-            || (scenario = QJsonDocument::fromJson(file.readAll(), &error).object()).isEmpty()) {
+        if (!file.open(QIODevice::ReadOnly) ||
+            (scenario = QJsonDocument::fromJson(file.readAll(), &error).object()).isEmpty()) {
             std::fprintf(stderr, "fakeadb: cannot read the scenario %s\n", qPrintable(scenarioPath));
             return 2;
         }
@@ -52,7 +52,8 @@ int main(int argc, char **argv)
         if (file.open(QIODevice::ReadWrite | QIODevice::Append)) {
             file.seek(0);
             earlierStarts = file.readAll().count('\n');
-            file.write(QByteArray::number(QCoreApplication::applicationPid()) + ' ' + QByteArray::number(port) + '\n');
+            file.write(QByteArray::number(QCoreApplication::applicationPid()) + ' ' +
+                       QByteArray::number(port) + '\n');
         }
     }
     // Stands for another program taking the reserved port before this server could bind it.

@@ -1,0 +1,127 @@
+// Device-list and switch figures: reading a list of 100 devices, one enable() against a fake with no
+// device delay, and a batch of 16 devices switched 4 at a time against slow devices.
+
+#include "adb/adbfailure.h"
+#include "adb/bundledadb.h"
+#include "fakeadbfixture.h"
+#include "sync.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QJsonArray>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+QString hundredDevices()
+{
+    QString text;
+    for (int i = 1; i <= 100; ++i) {
+        text += QStringLiteral("device {\n  serial: \"SER%1\"\n  state: DEVICE\n  bus_address: \"usb:1-%1\"\n"
+                               "  product: \"panther\"\n  model: \"Pixel_7\"\n  device: \"panther\"\n"
+                               "  connection_type: USB\n  negotiated_speed: 5000\n  max_speed: 5000\n"
+                               "  transport_id: %1\n}\n")
+                    .arg(i);
+    }
+    return text;
+}
+
+void parseHundredDevices(benchmark::State &state)
+{
+    const QString text = hundredDevices();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(parseInventory(text));
+}
+BENCHMARK(parseHundredDevices)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+QJsonObject device(int index, int delayMs, bool stays)
+{
+    const QJsonObject delay{{QStringLiteral("delayMs"), delayMs}};
+    return QJsonObject{
+        {QStringLiteral("serial"), QStringLiteral("SER%1").arg(index)},
+        {QStringLiteral("busAddress"), QStringLiteral("usb:1-%1").arg(index)},
+        {QStringLiteral("transportId"), index},
+        {QStringLiteral("staysAfterSwitch"), stays},
+        {QStringLiteral("addresses"),
+         QStringLiteral("30: wlan0    inet 192.168.1.%1/24 brd 192.168.1.255 scope global wlan0\n")
+             .arg(index)},
+        {QStringLiteral("services"),
+         QJsonObject{{QStringLiteral("shell:"), delay}, {QStringLiteral("tcpip:"), delay}}}};
+}
+
+// The three exchanges of one switch (fresh list, address, switch) with devices that answer at once.
+void enableOne(benchmark::State &state)
+{
+    FakeAdbFixture fake(QJsonObject{{QStringLiteral("devices"), QJsonArray{device(1, 0, true)}}});
+    BundledAdb adb(FakeAdbFixture::executable());
+    const UsbDevice listed = runSync(adb.inventory()).devices.first();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(runSync(adb.enable(listed)));
+    runSync(adb.close());
+}
+BENCHMARK(enableOne)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+QCoro::Task<> worker(BundledAdb &adb, const QList<UsbDevice> &devices, qsizetype &next)
+{
+    while (next < devices.size()) {
+        const UsbDevice device = devices[next++];
+        try {
+            co_await adb.enable(device);
+        } catch (const AdbFailure &) {
+        }
+    }
+}
+
+QCoro::Task<> batch(BundledAdb &adb, const QList<UsbDevice> &devices)
+{
+    qsizetype next = 0;
+    auto first = worker(adb, devices, next);
+    auto second = worker(adb, devices, next);
+    auto third = worker(adb, devices, next);
+    auto fourth = worker(adb, devices, next);
+    co_await first;
+    co_await second;
+    co_await third;
+    co_await fourth;
+}
+
+// 16 devices, 4 switches at a time, 100 ms for the address and 100 ms for the switch: the ideal is
+// 4 rounds of (200 ms + one list of the devices).
+void batchOfSixteen(benchmark::State &state)
+{
+    QJsonArray devices;
+    for (int i = 1; i <= 16; ++i)
+        devices.append(device(i, 100, true));
+    FakeAdbFixture fake(QJsonObject{{QStringLiteral("devices"), devices}});
+    BundledAdb adb(FakeAdbFixture::executable());
+    const QList<UsbDevice> listed = runSync(adb.inventory()).devices;
+    double listMs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QElapsedTimer clock;
+        clock.start();
+        runSync(adb.inventory());
+        listMs = clock.nsecsElapsed() / 1e6;
+        state.ResumeTiming();
+        runSync(batch(adb, listed));
+    }
+    state.counters["ideal_ms"] = 4 * (200 + listMs);
+    runSync(adb.close());
+}
+BENCHMARK(batchOfSixteen)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
