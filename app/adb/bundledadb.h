@@ -1,5 +1,6 @@
 #pragma once
 
+#include "adbbridge.h"
 #include "adbsession.h"
 #include "deviceinventory.h"
 #include "pendingresult.h"
@@ -24,7 +25,7 @@ class QTcpSocket;
 // part. Every request runs over a fresh TCP connection to that server. Everything runs on the thread
 // that owns the object, with asynchronous I/O: after each wait the code checks again that the bridge is
 // alive, not closed, and still on the same server.
-class BundledAdb : public QObject
+class BundledAdb : public QObject, public AdbBridge
 {
     Q_OBJECT
 
@@ -64,10 +65,10 @@ public:
                                   const UsbDevice *target = nullptr,
                                   std::optional<std::chrono::milliseconds> timeout = std::nullopt);
     // Closes the bridge for good: ends the open exchanges and stops the server.
-    QCoro::Task<> close();
+    QCoro::Task<> close() override;
 
     // The USB devices attached now, listed by the private server (started when needed).
-    QCoro::Task<DeviceInventory> inventory();
+    QCoro::Task<DeviceInventory> inventory() override;
     QCoro::Task<DeviceInventory> inventory(AdbSessionPtr session);
     // The list in the current text format; the devices carry no session.
     QCoro::Task<DeviceInventory> typedInventory(quint16 port);
@@ -79,7 +80,7 @@ public:
     void setTimeLimits(std::chrono::milliseconds exchange, std::chrono::milliseconds switchRequest);
     // Switches a device listed earlier to network debugging on port 5555. Gives its LAN address
     // followed by ":5555", or none when the switch went through but no usable address was found.
-    QCoro::Task<std::optional<QString>> enable(UsbDevice device);
+    QCoro::Task<std::optional<QString>> enable(UsbDevice device) override;
 
 private:
     QCoro::Task<AdbSessionPtr> start();

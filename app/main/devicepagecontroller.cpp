@@ -1,0 +1,395 @@
+#include "devicepagecontroller.h"
+
+#include "adb/adbfailure.h"
+#include "detached.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+struct DevicePageController::Batch
+{
+    QList<UsbDevice> devices;
+    // Shared by the workers: read and advanced in one synchronous step, so no device is taken twice.
+    qsizetype next = 0;
+    // The first failure that was not an AdbFailure; the batch hands it on once it has ended.
+    std::exception_ptr failure;
+};
+
+DevicePageController::DevicePageController(AdbBridge &bridge, QString currentLanguageTag,
+                                           std::function<void(const QString &)> onLanguageSelected,
+                                           QObject *parent)
+    : QObject(parent)
+    , m_bridge(bridge)
+    , m_currentLanguageTag(std::move(currentLanguageTag))
+    , m_onLanguageSelected(std::move(onLanguageSelected))
+    , m_rows(new DeviceRowModel(this))
+{
+    connect(&m_poll, &QTimer::timeout, this, [this] {
+        // While an issue is shown, only Retry asks again.
+        if (!m_issue)
+            runDetached(refresh(), "device list poll");
+    });
+}
+
+DevicePageController::~DevicePageController()
+{
+    if (m_mounted)
+        dispose();
+}
+
+void DevicePageController::start(std::chrono::milliseconds period)
+{
+    m_poll.start(period);
+    runDetached(refresh(), "first device list");
+}
+
+void DevicePageController::dispose()
+{
+    m_mounted = false;
+    runDetached(close(), "closing the device bridge");
+}
+
+QCoro::Task<> DevicePageController::refresh()
+{
+    if (m_refreshing || m_closing)
+        co_return;
+    QPointer<DevicePageController> self(this);
+    m_refreshing = true;
+    std::optional<DeviceInventory> inventory;
+    std::optional<AdbIssue> failure;
+    try {
+        inventory = co_await m_bridge.inventory();
+    } catch (const AdbFailure &error) {
+        failure = error.issue();
+    } catch (...) {
+        // Not ours to handle: it reaches whoever started the refresh; no state changes but this.
+        if (self)
+            m_refreshing = false;
+        throw;
+    }
+    if (!self)
+        co_return;
+    m_refreshing = false;
+    if (!live())
+        co_return;
+    if (inventory) {
+        update([&] { merge(*inventory); });
+    } else {
+        update([&] {
+            m_issue = failure;
+            m_starting = false;
+        });
+    }
+}
+
+void DevicePageController::merge(const DeviceInventory &inventory)
+{
+    const KeyedList<UsbDevice> previous = std::move(m_devices);
+    m_devices.clear();
+    for (const UsbDevice &device : inventory.devices)
+        m_devices.insert(device.key(), device);
+    for (auto it = m_selected.begin(); it != m_selected.end();) {
+        const UsbDevice *device = m_devices.find(*it);
+        if (!device || device->state != UsbState::ready)
+            it = m_selected.erase(it);
+        else
+            ++it;
+    }
+    // A device is ticked by itself when it first shows up ready, or comes back ready after being away or
+    // not ready; never once it has been in a batch. One the user unticked stays unticked while ready.
+    for (const UsbDevice &device : inventory.devices) {
+        if (device.state != UsbState::ready)
+            continue;
+        const UsbDevice *before = previous.find(device.key());
+        if ((before && before->state == UsbState::ready) || m_records.contains(device.key()))
+            continue;
+        m_selected.insert(device.key());
+    }
+    m_issue.reset();
+    m_permissionIssue = inventory.permissionIssue;
+    m_starting = false;
+}
+
+QCoro::Task<> DevicePageController::enable(QList<UsbDevice> devices)
+{
+    if (m_enabling || devices.isEmpty() || m_closing)
+        co_return;
+    QPointer<DevicePageController> self(this);
+    update([&] {
+        m_enabling = true;
+        m_batch.clear();
+        for (const UsbDevice &device : devices) {
+            m_batch.append(device.key());
+            m_selected.remove(device.key());
+            m_records.insert(device.key(), DeviceRecord{std::nullopt, device, std::nullopt, Phase::queued});
+        }
+    });
+
+    auto batch = std::make_shared<Batch>(Batch{devices, 0, {}});
+    std::vector<QCoro::Task<>> workers;
+    for (qsizetype i = 0; i < std::min<qsizetype>(devices.size(), maxWorkers); ++i)
+        workers.push_back(worker(batch));
+    for (auto &running : workers)
+        co_await running;
+    if (!self)
+        co_return;
+
+    if (live()) {
+        update([&] {
+            m_enabling = false;
+            qint64 enabledCount = 0;
+            for (const QString &key : std::as_const(m_batch)) {
+                const DeviceRecord *record = m_records.find(key);
+                enabledCount += record && record->phase == Phase::enabled ? 1 : 0;
+            }
+            m_summary = BatchSummary{enabledCount, m_batch.size()};
+        });
+        runDetached(refresh(), "device list after a batch");
+    }
+    if (batch->failure)
+        std::rethrow_exception(batch->failure);
+}
+
+QCoro::Task<> DevicePageController::worker(std::shared_ptr<Batch> batch)
+{
+    QPointer<DevicePageController> self(this);
+    while (self && live() && batch->next < batch->devices.size()) {
+        const UsbDevice device = batch->devices[batch->next++];
+        update([&] { record(device, Phase::working); });
+        std::optional<QString> address;
+        std::optional<AdbIssue> issue;
+        try {
+            address = co_await m_bridge.enable(device);
+        } catch (const AdbFailure &failure) {
+            issue = failure.issue();
+        } catch (...) {
+            // The device keeps "working"; the other workers go on.
+            if (!batch->failure)
+                batch->failure = std::current_exception();
+            co_return;
+        }
+        if (!self || !live())
+            co_return;
+        if (issue)
+            update([&] { record(device, Phase::failed, std::nullopt, issue); });
+        else
+            update([&] { record(device, Phase::enabled, address); });
+    }
+}
+
+void DevicePageController::record(const UsbDevice &device, Phase phase, std::optional<QString> address,
+                                  std::optional<AdbIssue> issue)
+{
+    m_records.insert(device.key(), DeviceRecord{std::move(address), device, issue, phase});
+}
+
+bool DevicePageController::canSelect(const UsbDevice *device) const
+{
+    return device && device->state == UsbState::ready;
+}
+
+QList<UsbDevice> DevicePageController::readyDevices() const
+{
+    QList<UsbDevice> ready;
+    for (const QString &key : m_devices.keys()) {
+        const UsbDevice &device = m_devices.value(key);
+        if (canSelect(&device))
+            ready.append(device);
+    }
+    return ready;
+}
+
+QList<UsbDevice> DevicePageController::selectedReady() const
+{
+    QList<UsbDevice> result;
+    for (const UsbDevice &device : readyDevices()) {
+        if (m_selected.contains(device.key()))
+            result.append(device);
+    }
+    return result;
+}
+
+QList<UsbDevice> DevicePageController::failedReady() const
+{
+    QList<UsbDevice> result;
+    for (const UsbDevice &device : readyDevices()) {
+        const DeviceRecord *record = m_records.find(device.key());
+        if (record && record->phase == Phase::failed)
+            result.append(device);
+    }
+    return result;
+}
+
+QList<QString> DevicePageController::rowKeys() const
+{
+    QList<QString> keys = m_devices.keys();
+    for (const QString &key : m_records.keys()) {
+        if (!m_devices.contains(key))
+            keys.append(key);
+    }
+    return keys;
+}
+
+void DevicePageController::setSelected(const QString &key, bool selected)
+{
+    update([&] {
+        if (selected)
+            m_selected.insert(key);
+        else
+            m_selected.remove(key);
+    });
+}
+
+void DevicePageController::toggleAll()
+{
+    update([&] {
+        if (m_view.allSelected) {
+            m_selected.clear();
+        } else {
+            for (const UsbDevice &device : readyDevices())
+                m_selected.insert(device.key());
+        }
+    });
+}
+
+QCoro::Task<> DevicePageController::copy(QString text)
+{
+    QGuiApplication::clipboard()->setText(text);
+    if (m_mounted)
+        Q_EMIT addressCopied();
+    co_return;
+}
+
+QCoro::Task<> DevicePageController::close()
+{
+    m_poll.stop();
+    if (!m_closing) {
+        // The one call of the bridge's close(); every later close() awaits the same outcome.
+        PendingResult<bool> closing;
+        m_closing = closing;
+        runDetached(
+            [](AdbBridge &bridge, PendingResult<bool> result) -> QCoro::Task<> {
+                try {
+                    co_await bridge.close();
+                    result.setValue(true);
+                } catch (...) {
+                    result.setError(std::current_exception());
+                }
+            }(m_bridge, closing),
+            "closing the device bridge");
+    }
+    const PendingResult<bool> closing = *m_closing;
+    co_await closing;
+}
+
+void DevicePageController::retry()
+{
+    runDetached(refresh(), "device list retry");
+}
+
+void DevicePageController::enableSelected()
+{
+    runDetached(enable(selectedReady()), "enabling batch");
+}
+
+void DevicePageController::retryFailed()
+{
+    runDetached(enable(failedReady()), "retrying failed devices");
+}
+
+void DevicePageController::copyAddress(const QString &address)
+{
+    runDetached(copy(address), "copying an address");
+}
+
+void DevicePageController::selectLanguage(const QString &tag)
+{
+    if (m_onLanguageSelected)
+        m_onLanguageSelected(tag);
+}
+
+void DevicePageController::requestExit()
+{
+    QPointer<DevicePageController> self(this);
+    runDetached(
+        [](QPointer<DevicePageController> page) -> QCoro::Task<> {
+            try {
+                co_await page->close();
+            } catch (...) {
+                // The exit goes ahead whatever the bridge said.
+            }
+            if (page)
+                Q_EMIT page->exitAllowed();
+        }(self),
+        "exit request");
+}
+
+void DevicePageController::publish()
+{
+    View view;
+    view.starting = m_starting;
+    view.enabling = m_enabling;
+    view.issue = m_issue ? int(*m_issue) : -1;
+    view.permissionIssue = m_permissionIssue;
+
+    QList<DeviceRowModel::Row> rows;
+    rows.reserve(m_devices.size() + m_records.size());
+    for (const QString &key : rowKeys()) {
+        const UsbDevice *present = m_devices.find(key);
+        const DeviceRecord *record = m_records.find(key);
+        const UsbDevice &shown = present ? *present : record->device;
+        // A device that is here but not ready shows its state, not its record.
+        const DeviceRecord *effective = present && present->state != UsbState::ready ? nullptr : record;
+        DeviceRowModel::Row row;
+        row.key = key;
+        row.serial = shown.serial;
+        row.model = shown.model.value_or(record && record->device.model ? *record->device.model : QString());
+        row.present = present != nullptr;
+        row.state = int(shown.state);
+        row.selectable = canSelect(present);
+        row.selected = m_selected.contains(key);
+        row.phase = effective ? int(effective->phase) : -1;
+        row.issue = effective && effective->issue ? int(*effective->issue) : -1;
+        row.address = effective ? effective->address.value_or(QString()) : QString();
+        rows.append(row);
+        if (row.selectable) {
+            ++view.readyCount;
+            view.selectedReadyCount += row.selected ? 1 : 0;
+            view.failedReadyCount += record && record->phase == Phase::failed ? 1 : 0;
+        }
+    }
+    view.allSelected = view.readyCount > 0 && view.selectedReadyCount == view.readyCount;
+    for (const QString &key : std::as_const(m_batch)) {
+        const DeviceRecord *record = m_records.find(key);
+        view.finished +=
+            record && (record->phase == Phase::enabled || record->phase == Phase::failed) ? 1 : 0;
+    }
+    view.batchTotal = int(m_batch.size());
+    view.showSummary = m_summary && m_summary->total > 1;
+    view.summaryEnabledCount = m_summary ? int(m_summary->enabledCount) : 0;
+    view.summaryTotal = m_summary ? int(m_summary->total) : 0;
+
+    m_rows->sync(rows);
+    const View old = std::exchange(m_view, view);
+    // One signal per property that changed, and none for the rest.
+    auto notify = [this](bool changed, void (DevicePageController::*signal)()) {
+        if (changed)
+            (this->*signal)();
+    };
+    notify(old.starting != view.starting, &DevicePageController::startingChanged);
+    notify(old.enabling != view.enabling, &DevicePageController::enablingChanged);
+    notify((old.issue >= 0) != (view.issue >= 0), &DevicePageController::hasIssueChanged);
+    notify(old.issue != view.issue, &DevicePageController::issueChanged);
+    notify(old.permissionIssue != view.permissionIssue, &DevicePageController::permissionIssueChanged);
+    notify(old.readyCount != view.readyCount, &DevicePageController::readyCountChanged);
+    notify(old.selectedReadyCount != view.selectedReadyCount,
+           &DevicePageController::selectedReadyCountChanged);
+    notify(old.failedReadyCount != view.failedReadyCount, &DevicePageController::failedReadyCountChanged);
+    notify(old.allSelected != view.allSelected, &DevicePageController::allSelectedChanged);
+    notify(old.finished != view.finished, &DevicePageController::finishedChanged);
+    notify(old.batchTotal != view.batchTotal, &DevicePageController::batchTotalChanged);
+    notify(old.showSummary != view.showSummary, &DevicePageController::showSummaryChanged);
+    notify(old.summaryEnabledCount != view.summaryEnabledCount,
+           &DevicePageController::summaryEnabledCountChanged);
+    notify(old.summaryTotal != view.summaryTotal, &DevicePageController::summaryTotalChanged);
+}

@@ -1,0 +1,183 @@
+#pragma once
+
+#include "adb/adbbridge.h"
+#include "adb/adbissue.h"
+#include "adb/pendingresult.h"
+#include "batchsummary.h"
+#include "devicerecord.h"
+#include "devicerowmodel.h"
+#include "keyedlist.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QTimer>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+
+// The state of the one screen: polls the bridge for the USB devices once a second, keeps the
+// selection (ticking newly ready devices by itself), runs the enabling batch with at most four switches
+// at a time, and shuts down in order: polling stops and the bridge is closed once, and the exit waits.
+//
+// Every change is one state update followed by publishing: the derived values are computed afresh and
+// only those that changed are signalled, and the rows change one by one. A poll that brings the same
+// devices emits nothing, so the screen draws nothing.
+class DevicePageController : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(bool starting READ starting NOTIFY startingChanged)
+    Q_PROPERTY(bool enabling READ enabling NOTIFY enablingChanged)
+    Q_PROPERTY(bool hasIssue READ hasIssue NOTIFY hasIssueChanged)
+    Q_PROPERTY(int issue READ issueIndex NOTIFY issueChanged)
+    Q_PROPERTY(bool permissionIssue READ permissionIssue NOTIFY permissionIssueChanged)
+    Q_PROPERTY(int readyCount READ readyCount NOTIFY readyCountChanged)
+    Q_PROPERTY(int selectedReadyCount READ selectedReadyCount NOTIFY selectedReadyCountChanged)
+    Q_PROPERTY(int failedReadyCount READ failedReadyCount NOTIFY failedReadyCountChanged)
+    Q_PROPERTY(bool allSelected READ allSelected NOTIFY allSelectedChanged)
+    Q_PROPERTY(int finished READ finished NOTIFY finishedChanged)
+    Q_PROPERTY(int batchTotal READ batchTotal NOTIFY batchTotalChanged)
+    Q_PROPERTY(bool showSummary READ showSummary NOTIFY showSummaryChanged)
+    Q_PROPERTY(int summaryEnabledCount READ summaryEnabledCount NOTIFY summaryEnabledCountChanged)
+    Q_PROPERTY(int summaryTotal READ summaryTotal NOTIFY summaryTotalChanged)
+    Q_PROPERTY(QString currentLanguageTag READ currentLanguageTag CONSTANT)
+    Q_PROPERTY(DeviceRowModel *rows READ rows CONSTANT)
+
+public:
+    static constexpr int maxWorkers = 4;
+    static constexpr std::chrono::milliseconds pollPeriod{1000};
+
+    // `bridge` outlives the page. `onLanguageSelected` gets a tag, or "" to follow the system.
+    DevicePageController(AdbBridge &bridge, QString currentLanguageTag,
+                         std::function<void(const QString &)> onLanguageSelected, QObject *parent = nullptr);
+    ~DevicePageController() override;
+
+    // Start-up: the first inventory at once, then a poll every `period`.
+    void start(std::chrono::milliseconds period = pollPeriod);
+    // The page goes away: nothing it awaits is recorded any more, and the bridge is closed.
+    void dispose();
+
+    QCoro::Task<> refresh();
+    QCoro::Task<> enable(QList<UsbDevice> devices);
+    void record(const UsbDevice &device, Phase phase, std::optional<QString> address = std::nullopt,
+                std::optional<AdbIssue> issue = std::nullopt);
+    bool canSelect(const UsbDevice *device) const;
+    QCoro::Task<> copy(QString text);
+    QCoro::Task<> close();
+
+    // What the screen's controls call.
+    Q_INVOKABLE void setSelected(const QString &key, bool selected);
+    Q_INVOKABLE void toggleAll();
+    Q_INVOKABLE void retry();
+    Q_INVOKABLE void enableSelected();
+    Q_INVOKABLE void retryFailed();
+    Q_INVOKABLE void copyAddress(const QString &address);
+    Q_INVOKABLE void selectLanguage(const QString &tag);
+    // The window was asked to close: stop, close the bridge, then allow the exit (never refused).
+    Q_INVOKABLE void requestExit();
+
+    // The page state.
+    const KeyedList<UsbDevice> &devices() const { return m_devices; }
+    const QSet<QString> &selected() const { return m_selected; }
+    const KeyedList<DeviceRecord> &records() const { return m_records; }
+    std::optional<AdbIssue> issue() const { return m_issue; }
+    const QList<QString> &batch() const { return m_batch; }
+    std::optional<BatchSummary> summary() const { return m_summary; }
+    bool refreshing() const { return m_refreshing; }
+    bool isClosing() const { return m_closing.has_value(); }
+
+    // The derived values.
+    QList<UsbDevice> readyDevices() const;
+    QList<UsbDevice> selectedReady() const;
+    QList<UsbDevice> failedReady() const;
+    QList<QString> rowKeys() const;
+
+    bool starting() const { return m_view.starting; }
+    bool enabling() const { return m_view.enabling; }
+    bool hasIssue() const { return m_view.issue >= 0; }
+    int issueIndex() const { return m_view.issue; }
+    bool permissionIssue() const { return m_view.permissionIssue; }
+    int readyCount() const { return m_view.readyCount; }
+    int selectedReadyCount() const { return m_view.selectedReadyCount; }
+    int failedReadyCount() const { return m_view.failedReadyCount; }
+    bool allSelected() const { return m_view.allSelected; }
+    int finished() const { return m_view.finished; }
+    int batchTotal() const { return m_view.batchTotal; }
+    bool showSummary() const { return m_view.showSummary; }
+    int summaryEnabledCount() const { return m_view.summaryEnabledCount; }
+    int summaryTotal() const { return m_view.summaryTotal; }
+    QString currentLanguageTag() const { return m_currentLanguageTag; }
+    DeviceRowModel *rows() const { return m_rows; }
+
+Q_SIGNALS:
+    void startingChanged();
+    void enablingChanged();
+    void hasIssueChanged();
+    void issueChanged();
+    void permissionIssueChanged();
+    void readyCountChanged();
+    void selectedReadyCountChanged();
+    void failedReadyCountChanged();
+    void allSelectedChanged();
+    void finishedChanged();
+    void batchTotalChanged();
+    void showSummaryChanged();
+    void summaryEnabledCountChanged();
+    void summaryTotalChanged();
+    // The screen shows its transient "Address copied" message.
+    void addressCopied();
+    // The bridge is closed: the window may go.
+    void exitAllowed();
+
+private:
+    // What the screen reads, besides the rows; compared after each update to signal what changed.
+    struct View
+    {
+        bool starting = true;
+        bool enabling = false;
+        int issue = -1;
+        bool permissionIssue = false;
+        int readyCount = 0;
+        int selectedReadyCount = 0;
+        int failedReadyCount = 0;
+        bool allSelected = false;
+        int finished = 0;
+        int batchTotal = 0;
+        bool showSummary = false;
+        int summaryEnabledCount = 0;
+        int summaryTotal = 0;
+    };
+    struct Batch;
+
+    template <typename Change> void update(Change change)
+    {
+        change();
+        publish();
+    }
+    void publish();
+    void merge(const DeviceInventory &inventory);
+    QCoro::Task<> worker(std::shared_ptr<Batch> batch);
+    bool live() const { return m_mounted && !m_closing; }
+
+    AdbBridge &m_bridge;
+    const QString m_currentLanguageTag;
+    const std::function<void(const QString &)> m_onLanguageSelected;
+    DeviceRowModel *const m_rows;
+    QTimer m_poll;
+
+    KeyedList<UsbDevice> m_devices;
+    QSet<QString> m_selected;
+    KeyedList<DeviceRecord> m_records;
+    std::optional<PendingResult<bool>> m_closing;
+    std::optional<AdbIssue> m_issue;
+    bool m_permissionIssue = false;
+    bool m_refreshing = false;
+    bool m_starting = true;
+    bool m_enabling = false;
+    bool m_mounted = true;
+    QList<QString> m_batch;
+    std::optional<BatchSummary> m_summary;
+
+    View m_view;
+};

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QAbstractListModel>
+#include <QList>
+#include <QString>
+
+// The rows of the device list, one per device key. The controller hands over the whole list after
+// every state update; the model changes row by row (insert, remove, move, dataChanged), so rows keep
+// their identity, and a list that did not change emits nothing at all.
+class DeviceRowModel : public QAbstractListModel
+{
+    Q_OBJECT
+
+public:
+    struct Row
+    {
+        QString key;
+        QString serial;
+        QString model; // empty: the screen shows its "Android device" text
+        bool present = false;
+        int state = 0; // UsbState of the present device
+        bool selectable = false;
+        bool selected = false;
+        int phase = -1; // Phase of the record the row shows, -1 for none (then the state shows)
+        int issue = -1; // AdbIssue of a failed record, -1 for none
+        QString address;
+
+        friend bool operator==(const Row &, const Row &) = default;
+    };
+
+    enum Role {
+        KeyRole = Qt::UserRole + 1,
+        SerialRole,
+        ModelRole,
+        PresentRole,
+        StateRole,
+        SelectableRole,
+        SelectedRole,
+        PhaseRole,
+        IssueRole,
+        AddressRole,
+    };
+
+    using QAbstractListModel::QAbstractListModel;
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    const QList<Row> &rows() const { return m_rows; }
+    void sync(const QList<Row> &rows);
+
+private:
+    QList<Row> m_rows;
+};

@@ -1,0 +1,74 @@
+#include "scriptedbridge.h"
+
+QCoro::Task<DeviceInventory> ScriptedBridge::inventory()
+{
+    ++inventoryCalls;
+    if (holdInventories) {
+        const PendingResult<bool> gate;
+        m_heldInventories.append(gate);
+        co_await gate;
+    }
+    if (inventoryFailure)
+        throw AdbFailure(*inventoryFailure);
+    co_return DeviceInventory(devices);
+}
+
+void ScriptedBridge::releaseInventory()
+{
+    if (!m_heldInventories.isEmpty())
+        m_heldInventories.takeFirst().setValue(true);
+}
+
+QCoro::Task<std::optional<QString>> ScriptedBridge::enable(UsbDevice device)
+{
+    enableOrder.append(device.serial);
+    peakEnables = std::max(peakEnables, ++enablesInFlight);
+    if (holdEnables) {
+        const PendingResult<bool> gate;
+        m_heldEnables.append(gate);
+        co_await gate;
+    }
+    --enablesInFlight;
+    const Outcome outcome =
+        outcomes.value(device.serial, QStringLiteral("10.0.0.%1:5555").arg(device.transportId));
+    if (const auto *issue = std::get_if<AdbIssue>(&outcome))
+        throw AdbFailure(*issue);
+    co_return std::get<std::optional<QString>>(outcome);
+}
+
+void ScriptedBridge::releaseEnable(qsizetype index)
+{
+    if (index < m_heldEnables.size())
+        m_heldEnables.takeAt(index).setValue(true);
+}
+
+QCoro::Task<> ScriptedBridge::close()
+{
+    ++closeCalls;
+    if (holdClose) {
+        const PendingResult<bool> gate;
+        m_heldClose = gate;
+        co_await gate;
+    }
+}
+
+void ScriptedBridge::releaseClose()
+{
+    if (m_heldClose)
+        std::exchange(m_heldClose, std::nullopt)->setValue(true);
+}
+
+UsbDevice usbDevice(const QString &serial, UsbState state, qint64 transportId)
+{
+    return UsbDevice{serial,
+                     QStringLiteral("Phone %1").arg(serial),
+                     QStringLiteral("usb:1-%1").arg(serial),
+                     transportId,
+                     state,
+                     nullptr};
+}
+
+DeviceInventory listing(const QList<UsbDevice> &devices, bool permissionIssue)
+{
+    return DeviceInventory{devices, permissionIssue};
+}

@@ -1,0 +1,452 @@
+// The device page's state: polling, selection, the batch and shutting down, against a scripted bridge,
+// and once end to end with the real bridge and the fake adb server.
+
+#include "adb/bundledadb.h"
+#include "fakeadbfixture.h"
+#include "main/devicepagecontroller.h"
+#include "scriptedbridge.h"
+#include "sync.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// Counts every signal of the objects it watches (the controller's and the row model's).
+class SignalCounter
+{
+public:
+    explicit SignalCounter(const QList<QObject *> &objects)
+    {
+        for (QObject *object : objects) {
+            const QMetaObject *meta = object->metaObject();
+            for (int i = QObject::staticMetaObject.methodCount(); i < meta->methodCount(); ++i) {
+                if (meta->method(i).methodType() == QMetaMethod::Signal)
+                    m_spies.push_back(std::make_unique<QSignalSpy>(object, meta->method(i)));
+            }
+        }
+    }
+    QStringList fired() const
+    {
+        QStringList names;
+        for (const auto &spy : m_spies) {
+            if (spy->count() > 0)
+                names.append(QString::fromLatin1(spy->signal()));
+        }
+        names.sort();
+        return names;
+    }
+    qsizetype total() const
+    {
+        qsizetype sum = 0;
+        for (const auto &spy : m_spies)
+            sum += spy->count();
+        return sum;
+    }
+
+private:
+    std::vector<std::unique_ptr<QSignalSpy>> m_spies;
+};
+
+// "A:ready B:unauthorized" lists devices A and B in those states.
+DeviceInventory parseStep(const QString &step)
+{
+    QList<UsbDevice> devices;
+    const QStringList entries = step.split(u' ', Qt::SkipEmptyParts);
+    for (const QString &entry : entries) {
+        const QString state = entry.section(u':', 1);
+        devices.append(usbDevice(entry.section(u':', 0, 0), state == u"ready" ? UsbState::ready
+                                                            : state == u"unauthorized"
+                                                                ? UsbState::unauthorized
+                                                                : UsbState::offline));
+    }
+    return listing(devices);
+}
+
+QStringList selectedSerials(const DevicePageController &page)
+{
+    QStringList serials;
+    for (const QString &key : page.selected())
+        serials.append(key.section(QChar(u'\0'), 1));
+    serials.sort();
+    return serials;
+}
+
+QList<UsbDevice> devicesNamed(int count)
+{
+    QList<UsbDevice> devices;
+    for (int i = 1; i <= count; ++i)
+        devices.append(usbDevice(QString::number(i), UsbState::ready, i));
+    return devices;
+}
+
+} // namespace
+
+class TestDevicePageController : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void firstInventoryBeforeTheFirstTick()
+    {
+        ScriptedBridge bridge;
+        bridge.holdInventories = true;
+        bridge.devices = listing({usbDevice(QStringLiteral("A"))});
+        DevicePageController page(bridge, {}, {});
+        page.start(10ms);
+        QCOMPARE(bridge.inventoryCalls, 1);
+        QVERIFY(page.starting());
+        QCOMPARE(page.rows()->rowCount(), 0);
+        // Ticks that fall on the running request are dropped, not queued.
+        QTest::qWait(80);
+        QCOMPARE(bridge.inventoryCalls, 1);
+        bridge.releaseInventory();
+        QVERIFY(!page.starting());
+        QCOMPARE(page.rowKeys(), QList<QString>{usbDevice(QStringLiteral("A")).key()});
+        QCOMPARE(selectedSerials(page), QStringList{QStringLiteral("A")});
+        QTRY_VERIFY(bridge.inventoryCalls > 1);
+        bridge.holdInventories = false;
+        bridge.releaseInventory();
+        runSync(page.close());
+    }
+
+    void autoSelect_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QStringList>("selected");
+        auto steps = [](std::initializer_list<const char *> list) {
+            QStringList result;
+            for (const char *step : list)
+                result.append(QString::fromUtf8(step));
+            return result;
+        };
+        QTest::newRow("ready is ticked, unauthorized is not")
+            << steps({"A:ready B:unauthorized"}) << steps({"A"});
+        QTest::newRow("turns ready and is ticked") << steps({"B:unauthorized", "B:ready"}) << steps({"B"});
+        QTest::newRow("unticked stays unticked while ready")
+            << steps({"A:ready", "-A", "A:ready", "A:ready"}) << QStringList();
+        QTest::newRow("unticked, unplugged, plugged in again: ticked")
+            << steps({"A:ready", "-A", "", "A:ready"}) << steps({"A"});
+        QTest::newRow("unticked, offline, ready again: ticked")
+            << steps({"A:ready", "-A", "A:offline", "A:ready"}) << steps({"A"});
+        QTest::newRow("a device with a record is never ticked again")
+            << steps({"A:ready", "record A", "", "A:ready", "A:offline", "A:ready"}) << QStringList();
+        QTest::newRow("but the user may tick it")
+            << steps({"A:ready", "record A", "", "A:ready", "+A"}) << steps({"A"});
+        QTest::newRow("a device that left or is not ready loses its tick")
+            << steps({"A:ready B:ready C:ready", "B:ready C:offline"}) << steps({"B"});
+    }
+
+    void autoSelect()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(QStringList, selected);
+        ScriptedBridge bridge;
+        DevicePageController page(bridge, {}, {});
+        for (const QString &step : std::as_const(steps)) {
+            if (step.startsWith(u'-') || step.startsWith(u'+')) {
+                page.setSelected(usbDevice(step.mid(1)).key(), step.startsWith(u'+'));
+            } else if (step.startsWith(u"record ")) {
+                page.record(usbDevice(step.mid(7)), Phase::enabled);
+            } else {
+                bridge.devices = parseStep(step);
+                runSync(page.refresh());
+            }
+        }
+        QCOMPARE(selectedSerials(page), selected);
+    }
+
+    void batchWorkers_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("workers");
+        QTest::newRow("1 device") << 1 << 1;
+        QTest::newRow("3 devices") << 3 << 3;
+        QTest::newRow("4 devices") << 4 << 4;
+        QTest::newRow("9 devices") << 9 << 4;
+    }
+
+    // Devices are taken strictly in list order; at most four are in flight; each freed worker takes the
+    // next one at once, whichever answer came first.
+    void batchWorkers()
+    {
+        QFETCH(int, count);
+        QFETCH(int, workers);
+        ScriptedBridge bridge;
+        bridge.holdEnables = true;
+        bridge.devices = listing(devicesNamed(count));
+        DevicePageController page(bridge, {}, {});
+        runSync(page.refresh());
+        const int listings = bridge.inventoryCalls;
+        auto batch = page.enable(page.selectedReady());
+        QVERIFY(page.enabling());
+        QCOMPARE(bridge.heldEnables(), workers);
+        QVERIFY(page.selected().isEmpty());
+        QCOMPARE(page.records().size(), count);
+        // Answers come back out of order: the last in flight first.
+        while (bridge.heldEnables() > 0)
+            bridge.releaseEnable(bridge.heldEnables() - 1);
+        runSync(std::move(batch));
+
+        QStringList expectedOrder;
+        for (const UsbDevice &device : devicesNamed(count))
+            expectedOrder.append(device.serial);
+        QCOMPARE(bridge.enableOrder, expectedOrder);
+        QCOMPARE(bridge.peakEnables, workers);
+        QVERIFY(!page.enabling());
+        QCOMPARE(page.summary(), (BatchSummary{count, count}));
+        QCOMPARE(page.finished(), count);
+        QCOMPARE(page.showSummary(), count > 1);
+        for (const QString &key : page.records().keys())
+            QCOMPARE(page.records().value(key).phase, Phase::enabled);
+        // The list is asked for again once the batch is over.
+        QCOMPARE(bridge.inventoryCalls, listings + 1);
+    }
+
+    void outcomesAreRecorded()
+    {
+        ScriptedBridge bridge;
+        const QList<UsbDevice> devices = devicesNamed(3);
+        bridge.devices = listing(devices);
+        bridge.outcomes.insert(QStringLiteral("2"), AdbIssue::unauthorized);
+        bridge.outcomes.insert(QStringLiteral("3"), std::optional<QString>());
+        DevicePageController page(bridge, {}, {});
+        runSync(page.refresh());
+        runSync(page.enable(page.selectedReady()));
+        const auto &rows = page.rows()->rows();
+        QCOMPARE(rows[0].phase, int(Phase::enabled));
+        QCOMPARE(rows[0].address, QStringLiteral("10.0.0.1:5555"));
+        QCOMPARE(rows[1].phase, int(Phase::failed));
+        QCOMPARE(rows[1].issue, int(AdbIssue::unauthorized));
+        QCOMPARE(rows[2].phase, int(Phase::enabled));
+        QCOMPARE(rows[2].address, QString());
+        QCOMPARE(page.summary(), (BatchSummary{2, 3}));
+        QCOMPARE(page.failedReady(), QList<UsbDevice>{devices[1]});
+        // Retrying the failed one resets its record and makes a batch of its own.
+        bridge.outcomes.remove(QStringLiteral("2"));
+        runSync(page.enable(page.failedReady()));
+        QCOMPARE(page.rows()->rows()[1].phase, int(Phase::enabled));
+        QCOMPARE(page.summary(), (BatchSummary{1, 1}));
+        QVERIFY(!page.showSummary());
+    }
+
+    void batchesThatDoNotStart()
+    {
+        ScriptedBridge bridge;
+        bridge.holdEnables = true;
+        bridge.devices = listing(devicesNamed(2));
+        DevicePageController page(bridge, {}, {});
+        runSync(page.refresh());
+        const QList<UsbDevice> devices = page.readyDevices();
+
+        runSync(page.enable({}));
+        QVERIFY(!page.enabling());
+        QVERIFY(page.records().size() == 0);
+
+        auto running = page.enable({devices[0]});
+        runSync(page.enable({devices[1]}));
+        QCOMPARE(page.batch(), QList<QString>{devices[0].key()});
+        QCOMPARE(bridge.enableOrder.size(), 1);
+        bridge.releaseEnable();
+        runSync(std::move(running));
+
+        runSync(page.close());
+        runSync(page.enable({devices[1]}));
+        QCOMPARE(page.batch(), QList<QString>{devices[0].key()});
+        QCOMPARE(bridge.enableOrder.size(), 1);
+    }
+
+    void inventoryFailureStopsPollingUntilRetry()
+    {
+        ScriptedBridge bridge;
+        bridge.devices = listing({usbDevice(QStringLiteral("A"))});
+        DevicePageController page(bridge, {}, {});
+        page.start(20ms);
+        QTRY_COMPARE(page.rows()->rowCount(), 1);
+        bridge.inventoryFailure = AdbIssue::serverUnavailable;
+        QTRY_VERIFY(page.hasIssue());
+        QCOMPARE(page.issue(), AdbIssue::serverUnavailable);
+        // The list and the selection stay; the ticks ask nothing while the issue shows.
+        QCOMPARE(page.rows()->rowCount(), 1);
+        QCOMPARE(selectedSerials(page), QStringList{QStringLiteral("A")});
+        const int calls = bridge.inventoryCalls;
+        QTest::qWait(150);
+        QCOMPARE(bridge.inventoryCalls, calls);
+
+        runSync(page.refresh());
+        QCOMPARE(page.issue(), AdbIssue::serverUnavailable);
+        bridge.inventoryFailure.reset();
+        page.retry();
+        QVERIFY(!page.hasIssue());
+        QTRY_VERIFY(bridge.inventoryCalls > calls + 3);
+        runSync(page.close());
+    }
+
+    void rowsOfDevicesThatLeft()
+    {
+        ScriptedBridge bridge;
+        const UsbDevice a = usbDevice(QStringLiteral("A"));
+        const UsbDevice b = usbDevice(QStringLiteral("B"));
+        bridge.devices = listing({a, b});
+        DevicePageController page(bridge, {}, {});
+        runSync(page.refresh());
+        runSync(page.enable({a}));
+        // The switch took A off USB; B was never in a batch and goes when unplugged.
+        bridge.devices = listing({});
+        runSync(page.refresh());
+        QCOMPARE(page.rowKeys(), QList<QString>{a.key()});
+        const DeviceRowModel::Row row = page.rows()->rows().first();
+        QVERIFY(!row.present);
+        QCOMPARE(row.phase, int(Phase::enabled));
+        QCOMPARE(row.address, QStringLiteral("10.0.0.1:5555"));
+        QCOMPARE(row.model, QStringLiteral("Phone A"));
+        // Back, but not ready: the row shows the state, not the record, until it is ready again.
+        bridge.devices = listing({usbDevice(QStringLiteral("A"), UsbState::offline)});
+        runSync(page.refresh());
+        QCOMPARE(page.rows()->rows().first().phase, -1);
+        QCOMPARE(page.rows()->rows().first().state, int(UsbState::offline));
+        bridge.devices = listing({a});
+        runSync(page.refresh());
+        QCOMPARE(page.rows()->rows().first().phase, int(Phase::enabled));
+    }
+
+    void closeOnce()
+    {
+        ScriptedBridge bridge;
+        bridge.holdClose = true;
+        DevicePageController page(bridge, {}, {});
+        page.start(10ms);
+        auto first = page.close();
+        auto second = page.close();
+        QCOMPARE(bridge.closeCalls, 1);
+        bridge.releaseClose();
+        runSync(std::move(first));
+        runSync(std::move(second));
+        const int calls = bridge.inventoryCalls;
+        QTest::qWait(60);
+        QCOMPARE(bridge.inventoryCalls, calls);
+        runSync(page.refresh());
+        QCOMPARE(bridge.inventoryCalls, calls);
+    }
+
+    void exitDuringBatch()
+    {
+        ScriptedBridge bridge;
+        bridge.holdEnables = true;
+        bridge.holdClose = true;
+        bridge.devices = listing(devicesNamed(6));
+        DevicePageController page(bridge, {}, {});
+        page.start(10s);
+        page.enableSelected();
+        QCOMPARE(bridge.heldEnables(), 4);
+        QSignalSpy exitAllowed(&page, &DevicePageController::exitAllowed);
+        page.requestExit();
+        page.requestExit();
+        QCOMPARE(bridge.closeCalls, 1);
+        // The answers that come in now are dropped, and no further device is taken.
+        while (bridge.heldEnables() > 0)
+            bridge.releaseEnable();
+        QCOMPARE(bridge.enableOrder.size(), 4);
+        for (const QString &key : page.batch().mid(0, 4))
+            QCOMPARE(page.records().value(key).phase, Phase::working);
+        QVERIFY(page.enabling());
+        QCOMPARE(exitAllowed.count(), 0);
+        bridge.releaseClose();
+        QCOMPARE(exitAllowed.count(), 2);
+    }
+
+    void unchangedPollEmitsNothing()
+    {
+        ScriptedBridge bridge;
+        bridge.devices =
+            listing({usbDevice(QStringLiteral("A")), usbDevice(QStringLiteral("B"), UsbState::offline),
+                     usbDevice(QStringLiteral("C"), UsbState::unauthorized)},
+                    true);
+        DevicePageController page(bridge, {}, {});
+        runSync(page.refresh());
+        SignalCounter counter({&page, page.rows()});
+        runSync(page.refresh());
+        page.setSelected(usbDevice(QStringLiteral("A")).key(), true);
+        QCOMPARE(counter.total(), 0);
+        // A real change: one row's data and the two values it moves, nothing else.
+        QSignalSpy rowChanges(page.rows(), &QAbstractItemModel::dataChanged);
+        page.setSelected(usbDevice(QStringLiteral("A")).key(), false);
+        QCOMPARE(rowChanges.count(), 1);
+        QCOMPARE(rowChanges.first().first().value<QModelIndex>().row(), 0);
+        // dataChanged appears twice in the meta-object: with and without its defaulted roles argument.
+        QCOMPARE(counter.fired(),
+                 (QStringList{QStringLiteral("allSelectedChanged()"),
+                              QStringLiteral("dataChanged(QModelIndex,QModelIndex)"),
+                              QStringLiteral("dataChanged(QModelIndex,QModelIndex,QList<int>)"),
+                              QStringLiteral("selectedReadyCountChanged()")}));
+    }
+
+    void selectAllToggle()
+    {
+        ScriptedBridge bridge;
+        bridge.devices = listing(devicesNamed(3));
+        DevicePageController page(bridge, {}, {});
+        runSync(page.refresh());
+        QVERIFY(page.allSelected());
+        page.toggleAll();
+        QVERIFY(page.selected().isEmpty());
+        page.setSelected(page.readyDevices().first().key(), true);
+        QVERIFY(!page.allSelected());
+        page.toggleAll();
+        QCOMPARE(page.selectedReadyCount(), 3);
+    }
+
+    void copyShowsMessage()
+    {
+        ScriptedBridge bridge;
+        DevicePageController page(bridge, {}, {});
+        QSignalSpy copied(&page, &DevicePageController::addressCopied);
+        runSync(page.copy(QStringLiteral("192.168.1.37:5555")));
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("192.168.1.37:5555"));
+        QCOMPARE(copied.count(), 1);
+    }
+
+    void endToEndWithTheFakeServer()
+    {
+        auto device = [](const char *serial, int transport, const char *address) {
+            return QJsonObject{
+                {QStringLiteral("serial"), QString::fromUtf8(serial)},
+                {QStringLiteral("model"), QStringLiteral("Pixel_7")},
+                {QStringLiteral("busAddress"), QStringLiteral("usb:1-%1").arg(transport)},
+                {QStringLiteral("transportId"), transport},
+                {QStringLiteral("addresses"),
+                 QStringLiteral("30: wlan0    inet %1/24 brd 192.168.1.255 scope global wlan0\n")
+                     .arg(QString::fromUtf8(address))}};
+        };
+        FakeAdbFixture fake(
+            QJsonObject{{QStringLiteral("devices"), QJsonArray{device("0A1B2C3D4E", 3, "192.168.1.37"),
+                                                               device("R58M12ABCDE", 4, "192.168.1.38")}}});
+        BundledAdb adb(FakeAdbFixture::executable());
+        DevicePageController page(adb, {}, {});
+        page.start(200ms);
+        QTRY_COMPARE_WITH_TIMEOUT(page.selectedReadyCount(), 2, 10000);
+        runSync(page.enable(page.selectedReady()));
+        QCOMPARE(page.summary(), (BatchSummary{2, 2}));
+        QStringList addresses;
+        for (const auto &row : page.rows()->rows())
+            addresses.append(row.address);
+        addresses.sort();
+        QCOMPARE(addresses,
+                 (QStringList{QStringLiteral("192.168.1.37:5555"), QStringLiteral("192.168.1.38:5555")}));
+
+        QSignalSpy exitAllowed(&page, &DevicePageController::exitAllowed);
+        page.requestExit();
+        QTRY_COMPARE(exitAllowed.count(), 1);
+        QVERIFY(adb.isClosed());
+        QVERIFY(!processAlive(fake.starts().first().first));
+    }
+};
+
+QTEST_MAIN(TestDevicePageController)
+#include "tst_devicepagecontroller.moc"
