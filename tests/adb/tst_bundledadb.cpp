@@ -208,6 +208,32 @@ private Q_SLOTS:
         QVERIFY(fake.environment().contains(QStringLiteral("PELMORA_UNRELATED=kept")));
     }
 
+    // The fake's fault switches, each on a service of its own, reach callers as the bridge's issues.
+    void faultsOfTheServer()
+    {
+        auto fault = [](const char *name) { return QJsonObject{{QStringLiteral("fault"), QString::fromUtf8(name)}}; };
+        FakeAdbFixture fake(QJsonObject{
+            {QStringLiteral("services"),
+             QJsonObject{{QStringLiteral("host:garbage"), fault("garbageStatus")},
+                         {QStringLiteral("host:badlength"), fault("badLength")},
+                         {QStringLiteral("host:midframe"), fault("closeMidFrame")},
+                         {QStringLiteral("host:refused"), QJsonObject{{QStringLiteral("fail"), QStringLiteral("device offline")}}},
+                         {QStringLiteral("host:slow"), QJsonObject{{QStringLiteral("delayMs"), 300}}}}}});
+        BundledAdb adb(FakeAdbFixture::executable());
+        const quint16 port = runSync(adb.owned())->port;
+        const QList<std::pair<QString, AdbIssue>> cases = {
+            {QStringLiteral("host:garbage"), AdbIssue::serverUnavailable},
+            {QStringLiteral("host:badlength"), AdbIssue::serverUnavailable},
+            {QStringLiteral("host:midframe"), AdbIssue::deviceGone},
+            {QStringLiteral("host:refused"), AdbIssue::offline},
+            {QStringLiteral("host:slow"), AdbIssue::timedOut},
+            {QStringLiteral("host:unknown"), AdbIssue::rejected},
+        };
+        for (const auto &[service, issue] : cases)
+            QCOMPARE(issueOf(adb.exchange(port, service, true, nullptr, 150ms)), issue);
+        runSync(adb.close());
+    }
+
     void socketErrorDuringExchange_data()
     {
         QTest::addColumn<bool>("forDevice");
