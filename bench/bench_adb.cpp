@@ -5,7 +5,6 @@
 #include "fakeadbfixture.h"
 #include "sync.h"
 
-#include <QCoreApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -40,12 +39,3 @@ BENCHMARK(serverStart)
     ->ReportAggregatesOnly(true);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -3,10 +3,9 @@
 
 #include "main/devicepagecontroller.h"
 #include "scriptedbridge.h"
+#include "signalcounter.h"
 #include "sync.h"
 
-#include <QGuiApplication>
-#include <QSignalSpy>
 
 #include <benchmark/benchmark.h>
 
@@ -23,31 +22,11 @@ void unchangedPollOf200(benchmark::State &state)
     DevicePageController page(bridge, {}, {});
     runSync(page.refresh());
 
-    qsizetype signalCount = 0;
-    std::vector<std::unique_ptr<QSignalSpy>> spies;
-    for (QObject *object : {static_cast<QObject *>(&page), static_cast<QObject *>(page.rows())}) {
-        const QMetaObject *meta = object->metaObject();
-        for (int i = QObject::staticMetaObject.methodCount(); i < meta->methodCount(); ++i) {
-            if (meta->method(i).methodType() == QMetaMethod::Signal)
-                spies.push_back(std::make_unique<QSignalSpy>(object, meta->method(i)));
-        }
-    }
+    const SignalCounter counter({&page, page.rows()});
     for (auto _ : state)
         runSync(page.refresh());
-    for (const auto &spy : spies)
-        signalCount += spy->count();
-    state.counters["signals"] = double(signalCount);
+    state.counters["signals"] = double(counter.total());
 }
 BENCHMARK(unchangedPollOf200)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -5,6 +5,7 @@
 #include "fakeadbfixture.h"
 #include "main/devicepagecontroller.h"
 #include "scriptedbridge.h"
+#include "signalcounter.h"
 #include "sync.h"
 
 #include <QClipboard>
@@ -17,42 +18,6 @@
 using namespace std::chrono_literals;
 
 namespace {
-
-// Counts every signal of the objects it watches (the controller's and the row model's).
-class SignalCounter
-{
-public:
-    explicit SignalCounter(const QList<QObject *> &objects)
-    {
-        for (QObject *object : objects) {
-            const QMetaObject *meta = object->metaObject();
-            for (int i = QObject::staticMetaObject.methodCount(); i < meta->methodCount(); ++i) {
-                if (meta->method(i).methodType() == QMetaMethod::Signal)
-                    m_spies.push_back(std::make_unique<QSignalSpy>(object, meta->method(i)));
-            }
-        }
-    }
-    QStringList fired() const
-    {
-        QStringList names;
-        for (const auto &spy : m_spies) {
-            if (spy->count() > 0)
-                names.append(QString::fromLatin1(spy->signal()));
-        }
-        names.sort();
-        return names;
-    }
-    qsizetype total() const
-    {
-        qsizetype sum = 0;
-        for (const auto &spy : m_spies)
-            sum += spy->count();
-        return sum;
-    }
-
-private:
-    std::vector<std::unique_ptr<QSignalSpy>> m_spies;
-};
 
 // "A:ready B:unauthorized" lists devices A and B in those states.
 DeviceInventory parseStep(const QString &step)
