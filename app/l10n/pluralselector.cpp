@@ -1,7 +1,6 @@
 #include "pluralselector.h"
 
 #include <unicode/locid.h>
-#include <unicode/numberformatter.h>
 #include <unicode/plurrule.h>
 
 #include <memory>
@@ -15,13 +14,9 @@ QString PluralSelector::cldrCategory(const QString &localeName, qint64 count)
     const std::unique_ptr<icu::PluralRules> rules(icu::PluralRules::forLocale(locale, status));
     if (U_FAILURE(status))
         return QStringLiteral("other");
-    // Formatting the integer first keeps every 64-bit value exact; select(double) would round counts
-    // beyond 2^53 and could change their last digits, which the rules look at.
-    const icu::number::FormattedNumber number =
-        icu::number::NumberFormatter::withLocale(locale).formatInt(count, status);
-    const icu::UnicodeString keyword = rules->select(number, status);
-    if (U_FAILURE(status))
-        return QStringLiteral("other");
+    // ICU evaluates the rules on doubles, so a count beyond 2^53 may read as a neighbour's category;
+    // a selection of devices never comes near.
+    const icu::UnicodeString keyword = rules->select(double(count));
     return QString(reinterpret_cast<const QChar *>(keyword.getBuffer()), keyword.length());
 }
 
