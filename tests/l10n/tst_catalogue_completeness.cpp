@@ -402,10 +402,12 @@ private Q_SLOTS:
                      "Traditional Chinese needs its own selection labels");
         else
             keys.removeOne(u"@textSelection"_s);
-        QStringList expected = regionalKeys.value(tag);
-        keys.sort();
-        expected.sort();
-        QCOMPARE(keys, expected);
+        const QStringList listed = regionalKeys.value(tag);
+        const QSet<QString> expected(listed.begin(), listed.end());
+        const QSet<QString> actual(keys.begin(), keys.end());
+        QVERIFY2(actual == expected, qPrintable(u"extra: %1; missing: %2"_s.arg(
+                                         QStringList((actual - expected).values()).join(u", "_s),
+                                         QStringList((expected - actual).values()).join(u", "_s))));
         // An override that repeats its language's text is a copy left untranslated. The store badge is
         // exempt: its wording is the store's, and Portugal's and Brazil's badges read the same.
         for (const QString &key : std::as_const(keys)) {
@@ -418,7 +420,11 @@ private Q_SLOTS:
     {
         if (skipIfMissing(u"nb"_s) || skipIfMissing(u"no"_s))
             QSKIP("resource file missing");
-        QCOMPARE(readFile(u"no"_s), readFile(u"nb"_s));
+        const QJsonObject nbFile = readFile(u"nb"_s);
+        const QJsonObject noFile = readFile(u"no"_s);
+        QCOMPARE(noFile.keys(), nbFile.keys());
+        for (const QString &key : nbFile.keys())
+            QVERIFY2(noFile.value(key) == nbFile.value(key), qPrintable(key));
         const auto nb = catalogueFor(u"nb"_s);
         const auto no = catalogueFor(u"no"_s);
         QCOMPARE(no->canonicalLocaleName(), u"no"_s);

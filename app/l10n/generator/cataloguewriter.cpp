@@ -190,8 +190,8 @@ bool CatalogueWriter::writeLookups(const QList<std::pair<QString, const Catalogu
         QStringList values;
         for (std::string_view name : textSelectionLabels)
             values << literal(texts.value(fromView(name)));
-        return QStringLiteral("MaterialLocalizations({") + values.join(u",\n" + QString(38, u' ')) +
-               QStringLiteral("})");
+        return QStringLiteral("MaterialLocalizations({") +
+               values.join(QStringLiteral(",\n") + QString(38, u' ')) + QStringLiteral("})");
     };
     // Regional variants without a set of their own fall through to their language.
     for (const auto &[tag, file] : locales) {
