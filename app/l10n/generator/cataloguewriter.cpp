@@ -1,0 +1,229 @@
+#include "cataloguewriter.h"
+
+#include "messageschema.h"
+
+#include <QFile>
+#include <QTextStream>
+
+namespace {
+
+QString fromView(std::string_view text)
+{
+    return QString::fromLatin1(text.data(), qsizetype(text.size()));
+}
+
+// A string literal for QStringLiteral: ASCII as is, everything else as universal character names, so
+// the generated sources are plain ASCII whatever the compiler's source encoding.
+QString literal(const QString &text)
+{
+    QString out = QStringLiteral("QStringLiteral(\"");
+    for (const char32_t c : text.toUcs4()) {
+        if (c == U'"' || c == U'\\')
+            out += u'\\' + QChar(char16_t(c));
+        else if (c >= 0x20 && c < 0x7f)
+            out += QChar(char16_t(c));
+        else if (c <= 0xffff)
+            out += QStringLiteral("\\u%1").arg(uint(c), 4, 16, QChar(u'0'));
+        else
+            out += QStringLiteral("\\U%1").arg(uint(c), 8, 16, QChar(u'0'));
+    }
+    return out + QStringLiteral("\")");
+}
+
+QString expression(const CatalogueFile::Pattern &pattern, const MessageSchema &schema)
+{
+    QStringList parts;
+    for (const CatalogueFile::Segment &segment : pattern) {
+        if (!segment.placeholder) {
+            parts << literal(segment.text);
+            continue;
+        }
+        bool integer = false;
+        for (const MessageParameter &parameter : schema.parameters) {
+            if (fromView(parameter.name) == segment.text)
+                integer = parameter.type == "int";
+        }
+        // QString::number writes plain ASCII digits, never the locale's.
+        parts << (integer ? QStringLiteral("QString::number(%1)").arg(segment.text) : segment.text);
+    }
+    if (parts.isEmpty())
+        return QStringLiteral("QString()");
+    if (parts.size() == 1 && pattern.first().placeholder && !parts.first().startsWith(u'Q'))
+        return QStringLiteral("QString(%1)").arg(parts.first());
+    return parts.join(QStringLiteral(" + "));
+}
+
+QString signature(const MessageSchema &schema, const QString &qualifier)
+{
+    QStringList parameters;
+    for (const MessageParameter &parameter : schema.parameters) {
+        if (parameter.name.empty())
+            continue;
+        parameters << (parameter.type == "int" ? QStringLiteral("qint64 ")
+                                               : QStringLiteral("const QString &")) +
+                          fromView(parameter.name);
+    }
+    return QStringLiteral("QString %1%2(%3) const")
+        .arg(qualifier, fromView(schema.key), parameters.join(u", "));
+}
+
+QString pluralBody(const QMap<QString, CatalogueFile::Pattern> &forms, const MessageSchema &schema)
+{
+    QString body;
+    QTextStream out(&body);
+    const auto flag = [&](const char *name) {
+        return forms.contains(QLatin1String(name)) ? QStringLiteral("true") : QStringLiteral("false");
+    };
+    out << "    const PluralForm form = pluralForm(count, PluralForms{.one = " << flag("one")
+        << ", .two = " << flag("two") << ", .few = " << flag("few") << ", .many = " << flag("many")
+        << "});\n";
+    for (const char *name : {"zero", "one", "two", "few", "many"}) {
+        const QString key = QLatin1String(name);
+        if (!forms.contains(key))
+            continue;
+        out << "    if (form == PluralForm::" << key << ")\n        return "
+            << expression(forms.value(key), schema) << ";\n";
+    }
+    out << "    return " << expression(forms.value(QStringLiteral("other")), schema) << ";\n";
+    return body;
+}
+
+QString headerName(const QString &tag)
+{
+    return CatalogueWriter::className(tag).toLower() + QStringLiteral(".h");
+}
+
+} // namespace
+
+QString CatalogueWriter::className(const QString &tag)
+{
+    QString name = QStringLiteral("AppLocalizations");
+    for (const QString &part : tag.split(u'-'))
+        name += part.left(1).toUpper() + part.mid(1).toLower();
+    return name;
+}
+
+bool CatalogueWriter::writeCatalogue(const QString &tag, const CatalogueFile &file, const QString &sourceName)
+{
+    const qsizetype dash = tag.indexOf(u'-');
+    const bool regional = dash >= 0;
+    const QString name = className(tag);
+    const QString base = regional ? className(tag.left(dash)) : QStringLiteral("AppLocalizations");
+    const QString canonicalName = QString(tag).replace(u'-', u'_');
+    const QString banner =
+        QStringLiteral("// Generated from %1 by pelmora_l10n_gen. Edit the resource file, not this one.\n")
+            .arg(sourceName);
+
+    QString header;
+    QTextStream h(&header);
+    h << banner << "#pragma once\n\n#include \""
+      << (regional ? headerName(tag.left(dash)) : QStringLiteral("applocalizations.h")) << "\"\n\nclass "
+      << name << (regional ? " final" : "") << " : public " << base << "\n{\npublic:\n    " << name
+      << "();\n";
+    QString source;
+    QTextStream s(&source);
+    s << banner << "#include \"" << headerName(tag) << "\"\n\n";
+    s << name << "::" << name << "()\n    : " << base << "(QStringLiteral(\"" << canonicalName
+      << "\"))\n{\n}\n";
+    if (!regional) {
+        // Regional catalogues pass their own canonical name through the language's constructor.
+        s << "\n"
+          << name << "::" << name
+          << "(QString canonicalLocaleName)\n    : AppLocalizations(std::move(canonicalLocaleName))\n{\n}\n";
+    }
+    for (const MessageSchema &schema : messageSchemas) {
+        const QString key = fromView(schema.key);
+        if (!file.has(key))
+            continue;
+        h << "    " << signature(schema, QString()) << " override;\n";
+        s << "\n" << signature(schema, name + QStringLiteral("::")) << "\n{\n";
+        if (schema.plural)
+            s << pluralBody(file.pluralForms(), schema);
+        else
+            s << "    return " << expression(file.text(key), schema) << ";\n";
+        s << "}\n";
+    }
+    if (!regional)
+        h << "\nprotected:\n    explicit " << name << "(QString canonicalLocaleName);\n";
+    h << "};\n";
+    h.flush();
+    s.flush();
+    return writeIfChanged(headerName(tag), header) &&
+           writeIfChanged(name.toLower() + QStringLiteral(".cpp"), source);
+}
+
+bool CatalogueWriter::writeLookups(const QList<std::pair<QString, const CatalogueFile *>> &locales)
+{
+    const QString banner =
+        QStringLiteral("// Generated by pelmora_l10n_gen from the resource files. Do not edit.\n");
+    QString catalogues;
+    QTextStream c(&catalogues);
+    c << banner << "#include \"applocalizations.h\"\n#include \"unsupportedlocaleerror.h\"\n\n";
+    for (const auto &[tag, file] : locales)
+        c << "#include \"" << headerName(tag) << "\"\n";
+    c << "\nstd::unique_ptr<AppLocalizations> lookupAppLocalizations(const AppLocale &locale)\n{\n"
+      << "    const QString language = locale.languageCode();\n"
+      << "    const QString region = locale.regionCode().value_or(QString());\n"
+      << "    // A regional catalogue needs its region; every other locale takes its language's catalogue.\n";
+    for (const auto &[tag, file] : locales) {
+        const qsizetype dash = tag.indexOf(u'-');
+        if (dash >= 0) {
+            c << "    if (language == u\"" << tag.left(dash) << "\" && region == u\"" << tag.mid(dash + 1)
+              << "\")\n        return std::make_unique<" << className(tag) << ">();\n";
+        }
+    }
+    for (const auto &[tag, file] : locales) {
+        if (!tag.contains(u'-'))
+            c << "    if (language == u\"" << tag << "\")\n        return std::make_unique<" << className(tag)
+              << ">();\n";
+    }
+    c << "    throw UnsupportedLocaleError::forCatalogue(locale);\n}\n";
+    c.flush();
+
+    QString labels;
+    QTextStream l(&labels);
+    l << banner << "#include \"materiallocalizations.h\"\n\n"
+      << "std::optional<MaterialLocalizations> lookupMaterialLocalizations(const AppLocale &locale)\n{\n"
+      << "    const QString language = locale.languageCode();\n"
+      << "    const QString region = locale.regionCode().value_or(QString());\n";
+    const auto labelSet = [](const QMap<QString, QString> &texts) {
+        QStringList values;
+        for (std::string_view name : textSelectionLabels)
+            values << literal(texts.value(fromView(name)));
+        return QStringLiteral("MaterialLocalizations({") +
+               values.join(QStringLiteral(",\n") + QString(38, u' ')) + QStringLiteral("})");
+    };
+    // Regional variants without a set of their own fall through to their language.
+    for (const auto &[tag, file] : locales) {
+        const qsizetype dash = tag.indexOf(u'-');
+        if (dash >= 0 && file->textSelection()) {
+            l << "    if (language == u\"" << tag.left(dash) << "\" && region == u\"" << tag.mid(dash + 1)
+              << "\")\n        return " << labelSet(*file->textSelection()) << ";\n";
+        }
+    }
+    for (const auto &[tag, file] : locales) {
+        if (!tag.contains(u'-'))
+            l << "    if (language == u\"" << tag << "\")\n        return "
+              << labelSet(*file->textSelection()) << ";\n";
+    }
+    l << "    return std::nullopt;\n}\n";
+    l.flush();
+
+    return writeIfChanged(QStringLiteral("lookupapplocalizations.cpp"), catalogues) &&
+           writeIfChanged(QStringLiteral("lookupmateriallocalizations.cpp"), labels);
+}
+
+bool CatalogueWriter::writeIfChanged(const QString &name, const QString &text)
+{
+    const QString path = m_outputDir + u'/' + name;
+    const QByteArray bytes = text.toUtf8();
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly) && file.readAll() == bytes)
+        return true;
+    file.close();
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        qCritical("pelmora_l10n_gen: cannot write %s: %s", qPrintable(path), qPrintable(file.errorString()));
+        return false;
+    }
+    return file.write(bytes) == bytes.size();
+}

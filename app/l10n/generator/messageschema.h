@@ -1,0 +1,76 @@
+#pragma once
+
+#include <array>
+#include <string_view>
+
+// The messages every catalogue answers, in the order of the English resource file and of the
+// AppLocalizations declarations. Parameter types: `int` is a 64-bit count, `string` a QString.
+struct MessageParameter
+{
+    std::string_view name;
+    std::string_view type;
+};
+
+struct MessageSchema
+{
+    std::string_view key;
+    std::array<MessageParameter, 2> parameters{};
+    bool plural = false;
+
+    int parameterCount() const { return int(!parameters[0].name.empty()) + int(!parameters[1].name.empty()); }
+};
+
+inline constexpr std::array<MessageSchema, 45> messageSchemas{{
+    {"appTitle"},
+    {"corvetta"},
+    {"corvettaDescription"},
+    {"addressCopied"},
+    {"androidDevice"},
+    {"clearSelection"},
+    {"closeDialog"},
+    {"copyAddress"},
+    {"copyGuideLink"},
+    {"copyStoreLink"},
+    {"deviceGone"},
+    {"devices"},
+    {"emptyHelp"},
+    {"enable"},
+    {"enabled"},
+    {"enabling"},
+    {"getOnGooglePlay"},
+    {"languageMenu"},
+    {"linkCopied"},
+    {"linkOpenFailed"},
+    {"missingAdb"},
+    {"missingAddress"},
+    {"offline"},
+    {"queued"},
+    {"ready"},
+    {"rejected"},
+    {"retry"},
+    {"retryFailed"},
+    {"scanGuide"},
+    {"scanStore"},
+    {"selectAll"},
+    {"serverUnavailable"},
+    {"showQrCode"},
+    {"starting"},
+    {"systemDefaultLanguage"},
+    {"timedOut"},
+    {"unauthorized"},
+    {"usbAccess"},
+    {"usbDebuggingGuide"},
+    {"working"},
+    {"batchProgress", {{{"finished", "int"}, {"total", "int"}}}},
+    {"enabledSummary", {{{"enabledCount", "int"}, {"total", "int"}}}},
+    {"selectionCount", {{{"count", "int"}, {}}}, true},
+    {"deviceSelection", {{{"deviceName", "string"}, {}}}},
+    {"linkQrCode", {{{"linkTitle", "string"}, {}}}},
+}};
+
+inline constexpr std::string_view textSelectionKey = "@textSelection";
+inline constexpr std::array<std::string_view, 7> textSelectionLabels{
+    "cut", "copy", "paste", "selectAll", "share", "searchWeb", "lookUp",
+};
+inline constexpr std::array<std::string_view, 6> pluralFormNames{"zero", "one",  "two",
+                                                                 "few",  "many", "other"};

@@ -1,0 +1,71 @@
+#include "supportedlocales.h"
+
+#include "supportedtags.h"
+
+const QList<AppLocale> &supportedLocales()
+{
+    static const QList<AppLocale> locales = [] {
+        QList<AppLocale> list;
+        list.reserve(qsizetype(supportedLocaleTags.size()));
+        for (std::u16string_view tag : supportedLocaleTags) {
+            const QString text = QString::fromUtf16(tag.data(), qsizetype(tag.size()));
+            const qsizetype dash = text.indexOf(u'-');
+            if (dash < 0)
+                list.append(AppLocale(text));
+            else
+                list.append(AppLocale(text.left(dash), std::nullopt, text.mid(dash + 1)));
+        }
+        return list;
+    }();
+    return locales;
+}
+
+std::optional<AppLocale> localeFromTag(QStringView tag)
+{
+    if (tag.isEmpty())
+        return std::nullopt;
+    for (const AppLocale &locale : supportedLocales()) {
+        if (locale.toLanguageTag() == tag)
+            return locale;
+    }
+    return std::nullopt;
+}
+
+namespace {
+
+// The language alone does not pick a Chinese catalogue: Simplified or Traditional, and which
+// Traditional one, follows from script and region, and the supported list is not consulted.
+AppLocale resolveChinese(const std::optional<QString> &script, const std::optional<QString> &region)
+{
+    if (script == QStringLiteral("Hans"))
+        return AppLocale(QStringLiteral("zh"));
+    if (region == QStringLiteral("HK") || region == QStringLiteral("MO"))
+        return AppLocale(QStringLiteral("zh"), std::nullopt, QStringLiteral("HK"));
+    if (region == QStringLiteral("TW") || script == QStringLiteral("Hant"))
+        return AppLocale(QStringLiteral("zh"), std::nullopt, QStringLiteral("TW"));
+    return AppLocale(QStringLiteral("zh"));
+}
+
+} // namespace
+
+AppLocale resolveSystemLocale(const QList<AppLocale> &preferred, const QList<AppLocale> &supported)
+{
+    for (const AppLocale &wanted : preferred) {
+        const QString language = wanted.languageCode();
+        const std::optional<QString> region = wanted.regionCode();
+        if (language == u"zh")
+            return resolveChinese(wanted.scriptCode(), region);
+        // The script is dropped: sr-Latn-RS and uz-Cyrl reach the sr and uz catalogues.
+        const AppLocale withRegion(language, std::nullopt, region);
+        for (const AppLocale &candidate : supported) {
+            if (candidate == withRegion)
+                return candidate;
+        }
+        const AppLocale languageOnly(language);
+        for (const AppLocale &candidate : supported) {
+            if (candidate == languageOnly)
+                return candidate;
+        }
+    }
+    return AppLocale(QStringLiteral("en"));
+}

@@ -1,0 +1,16 @@
+#include "unsupportedlocaleerror.h"
+
+UnsupportedLocaleError::UnsupportedLocaleError(QString message)
+    : m_message(std::move(message))
+    , m_utf8(m_message.toUtf8())
+{}
+
+UnsupportedLocaleError UnsupportedLocaleError::forCatalogue(const AppLocale &locale)
+{
+    return UnsupportedLocaleError(
+        QStringLiteral(
+            "AppLocalizations.delegate failed to load unsupported locale \"%1\". This is likely an "
+            "issue with the localizations generation tool. Please file a report with a "
+            "reproducible sample app and the catalogue generator configuration that was used.")
+            .arg(locale.toUnderscoreName()));
+}
