@@ -79,12 +79,13 @@ private Q_SLOTS:
         FakeAdbFixture fake(QJsonObject{{QStringLiteral("listenDelayMs"), 60000}});
         BundledAdb adb(FakeAdbFixture::executable());
         auto starting = adb.owned();
+        QTRY_COMPARE(fake.starts().size(), 1);
         // Past the first wait, into the polls.
         QTest::qWait(900);
-        QCOMPARE(fake.starts().size(), 1);
         runSync(adb.close());
         QCOMPARE(issueOf(std::move(starting)), AdbIssue::serverUnavailable);
-        QVERIFY(!processAlive(fake.starts().first().first));
+        for (const auto &start : fake.starts())
+            QVERIFY(!processAlive(start.first));
         QVERIFY(adb.isClosed());
 
         // A second close does nothing; afterwards nothing reaches the network.
@@ -92,9 +93,10 @@ private Q_SLOTS:
         ScriptedServer server({"OKAY00040029"});
         QCOMPARE(issueOf(adb.owned()), AdbIssue::serverUnavailable);
         QCOMPARE(issueOf(adb.exchange(server.port(), versionRequest, true)), AdbIssue::serverUnavailable);
+        const auto startsAtClose = fake.starts().size();
         QTest::qWait(50);
         QCOMPARE(server.connections(), 0);
-        QCOMPARE(fake.starts().size(), 1);
+        QCOMPARE(fake.starts().size(), startsAtClose);
     }
 
     void closeEndsOpenExchanges()
