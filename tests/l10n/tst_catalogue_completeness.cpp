@@ -4,6 +4,7 @@
 
 #include "l10n/applocalizations.h"
 #include "l10n/supportedlocales.h"
+#include "translationfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -168,32 +169,6 @@ const QStringList hongKongOwnKeys{u"corvettaDescription"_s,
 
 const QStringList ownAppTitle{u"en"_s, u"cs"_s, u"hr"_s, u"ru"_s, u"sl"_s, u"uk"_s};
 
-QString translationsDir()
-{
-    return QStringLiteral(PELMORA_TRANSLATIONS_DIR);
-}
-
-QString filePath(const QString &tag)
-{
-    return QDir(translationsDir()).filePath(tag + u".json"_s);
-}
-
-QJsonObject readFile(const QString &tag)
-{
-    QFile file(filePath(tag));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QJsonDocument::fromJson(file.readAll()).object();
-}
-
-QStringList supportedTags()
-{
-    QStringList tags;
-    for (const AppLocale &locale : supportedLocales())
-        tags << locale.toLanguageTag();
-    return tags;
-}
-
 QString baseTag(const QString &tag)
 {
     return tag.section(u'-', 0, 0);
@@ -202,10 +177,10 @@ QString baseTag(const QString &tag)
 // The text a locale shows for `key`: its own file's, or for a regional locale its language's.
 QJsonValue effectiveValue(const QString &tag, const QString &key)
 {
-    const QJsonObject own = readFile(tag);
+    const QJsonObject own = readTranslationFile(tag);
     if (own.contains(key) || !tag.contains(u'-'))
         return own.value(key);
-    return readFile(baseTag(tag)).value(key);
+    return readTranslationFile(baseTag(tag)).value(key);
 }
 
 std::unique_ptr<AppLocalizations> catalogueFor(const QString &tag)
@@ -245,7 +220,7 @@ void addTagRows()
 
 bool skipIfMissing(const QString &tag)
 {
-    return !QFile::exists(filePath(tag)) || !QFile::exists(filePath(baseTag(tag)));
+    return !QFile::exists(translationFilePath(tag)) || !QFile::exists(translationFilePath(baseTag(tag)));
 }
 
 } // namespace
@@ -259,7 +234,7 @@ private Q_SLOTS:
     {
         QStringList missing;
         for (const QString &tag : supportedTags()) {
-            if (!QFile::exists(filePath(tag)))
+            if (!QFile::exists(translationFilePath(tag)))
                 missing << tag;
         }
         QVERIFY2(missing.isEmpty(), qPrintable(u"no resource file (the English texts stand in) for: "_s +
@@ -361,7 +336,7 @@ private Q_SLOTS:
         if (skipIfMissing(tag))
             QSKIP("resource file missing");
         QList<std::pair<QString, QString>> strings;
-        collectStrings(readFile(tag), QString(), strings);
+        collectStrings(readTranslationFile(tag), QString(), strings);
         for (const auto &[where, text] : std::as_const(strings)) {
             for (char32_t c : text.toUcs4())
                 QVERIFY2(c < 0x80 || QChar::category(c) != QChar::Number_DecimalDigit, qPrintable(where));
@@ -394,8 +369,8 @@ private Q_SLOTS:
         QFETCH(QString, tag);
         if (skipIfMissing(tag))
             QSKIP("resource file missing");
-        const QJsonObject own = readFile(tag);
-        const QJsonObject base = readFile(baseTag(tag));
+        const QJsonObject own = readTranslationFile(tag);
+        const QJsonObject base = readTranslationFile(baseTag(tag));
         QStringList keys = own.keys();
         if (tag.startsWith(u"zh-"))
             QVERIFY2(keys.removeOne(u"@textSelection"_s),
@@ -420,8 +395,8 @@ private Q_SLOTS:
     {
         if (skipIfMissing(u"nb"_s) || skipIfMissing(u"no"_s))
             QSKIP("resource file missing");
-        const QJsonObject nbFile = readFile(u"nb"_s);
-        const QJsonObject noFile = readFile(u"no"_s);
+        const QJsonObject nbFile = readTranslationFile(u"nb"_s);
+        const QJsonObject noFile = readTranslationFile(u"no"_s);
         QCOMPARE(noFile.keys(), nbFile.keys());
         for (const QString &key : nbFile.keys())
             QVERIFY2(noFile.value(key) == nbFile.value(key), qPrintable(key));
@@ -438,8 +413,8 @@ private Q_SLOTS:
     {
         if (skipIfMissing(u"zh-HK"_s) || skipIfMissing(u"zh-TW"_s))
             QSKIP("resource file missing");
-        const QJsonObject hongKong = readFile(u"zh-HK"_s);
-        const QJsonObject taiwan = readFile(u"zh-TW"_s);
+        const QJsonObject hongKong = readTranslationFile(u"zh-HK"_s);
+        const QJsonObject taiwan = readTranslationFile(u"zh-TW"_s);
         QStringList shared;
         for (const QString &key : regionalKeys.value(u"zh-HK"_s)) {
             if (hongKongOwnKeys.contains(key))

@@ -1,7 +1,7 @@
 // Runs the catalogue generator on broken resource files: each must stop the build with a message that
 // names the file and the problem, so a translator can fix it without reading generated code.
 
-#include "l10n/supportedlocales.h"
+#include "translationfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,22 +20,6 @@ namespace {
 
 using Edit = std::function<void(QJsonObject &)>;
 
-QJsonObject englishFile()
-{
-    QFile file(QStringLiteral(PELMORA_TRANSLATIONS_DIR "/en.json"));
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("cannot read en.json");
-    return QJsonDocument::fromJson(file.readAll()).object();
-}
-
-QStringList supportedTags()
-{
-    QStringList tags;
-    for (const AppLocale &locale : supportedLocales())
-        tags << locale.toLanguageTag();
-    return tags;
-}
-
 struct Run
 {
     int exitCode = -1;
@@ -53,7 +37,7 @@ Run generate(const QMap<QString, QByteArray> &files)
             qFatal("cannot write %s", qPrintable(name));
         file.write(content);
     };
-    write(u"en.json"_s, QJsonDocument(englishFile()).toJson());
+    write(u"en.json"_s, QJsonDocument(readTranslationFile(u"en"_s)).toJson());
     for (auto it = files.begin(); it != files.end(); ++it)
         write(it.key(), it.value());
     QProcess process;
@@ -66,7 +50,7 @@ Run generate(const QMap<QString, QByteArray> &files)
 
 QByteArray edited(const Edit &edit)
 {
-    QJsonObject object = englishFile();
+    QJsonObject object = readTranslationFile(u"en"_s);
     edit(object);
     return QJsonDocument(object).toJson();
 }

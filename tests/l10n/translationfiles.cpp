@@ -1,0 +1,28 @@
+#include "translationfiles.h"
+
+#include "l10n/supportedlocales.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+
+QString translationFilePath(const QString &tag)
+{
+    return QDir(QStringLiteral(PELMORA_TRANSLATIONS_DIR)).filePath(tag + QStringLiteral(".json"));
+}
+
+QJsonObject readTranslationFile(const QString &tag)
+{
+    QFile file(translationFilePath(tag));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QJsonDocument::fromJson(file.readAll()).object();
+}
+
+QStringList supportedTags()
+{
+    QStringList tags;
+    for (const AppLocale &locale : supportedLocales())
+        tags << locale.toLanguageTag();
+    return tags;
+}
