@@ -16,6 +16,10 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 #include <algorithm>
 #include <stdexcept>
 #include <utility>
@@ -170,6 +174,11 @@ QCoro::Task<AdbSessionPtr> BundledAdb::start()
         process->setStandardOutputFile(QProcess::nullDevice());
         process->setStandardErrorFile(QProcess::nullDevice());
         process->setStandardInputFile(QProcess::nullDevice());
+#ifdef Q_OS_WIN
+        // adb is a console program: without this a console window would flash up beside ours.
+        process->setCreateProcessArgumentsModifier(
+            [](QProcess::CreateProcessArguments *arguments) { arguments->flags |= CREATE_NO_WINDOW; });
+#endif
         // The exit watch: a server that dies on its own takes its session with it, and the next
         // request starts a new one.
         connect(process, &QProcess::finished, this, [this, process] {
