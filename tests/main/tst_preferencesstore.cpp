@@ -285,4 +285,4 @@ private:
 };
 
 QTEST_GUILESS_MAIN(PreferencesStoreTest)
-#include "preferencesstore_test.moc"
+#include "tst_preferencesstore.moc"
