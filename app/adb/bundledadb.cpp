@@ -210,11 +210,22 @@ QCoro::Task<AdbSessionPtr> BundledAdb::start()
             if (!self || m_closed || m_process != process)
                 break;
             bool answered = false;
+            std::exception_ptr unexpected;
             try {
                 // The server accepts clients only once its first device scan is over.
                 co_await exchange(port, QStringLiteral("host:version"), true, nullptr, pollLimit);
                 answered = true;
             } catch (const AdbFailure &) {
+            } catch (...) {
+                unexpected = std::current_exception();
+            }
+            if (unexpected) {
+                // Not ours to handle, but the server this attempt started must not outlive it.
+                if (self && m_process == process) {
+                    m_process = nullptr;
+                    co_await stop(process);
+                }
+                std::rethrow_exception(unexpected);
             }
             if (answered && self && !m_closed && m_process == process) {
                 m_session = std::make_shared<const AdbSession>(AdbSession{port});
@@ -226,6 +237,8 @@ QCoro::Task<AdbSessionPtr> BundledAdb::start()
         if (m_process == process) {
             m_process = nullptr;
             co_await stop(process);
+            if (!self)
+                unavailable();
         }
     }
 }

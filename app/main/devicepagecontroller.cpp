@@ -318,8 +318,10 @@ void DevicePageController::requestExit()
             } catch (...) {
                 // The exit goes ahead whatever the bridge said.
             }
+            // Queued: this runs inside the server process's own finished signal, and whoever acts on
+            // the exit may well tear the bridge down.
             if (page)
-                Q_EMIT page->exitAllowed();
+                QMetaObject::invokeMethod(page, &DevicePageController::exitAllowed, Qt::QueuedConnection);
         }(self),
         "exit request");
 }

@@ -31,6 +31,7 @@ FakeAdbFixture::FakeAdbFixture(QJsonObject scenario)
     scenario.insert(u"startLog", path(QStringLiteral("starts.log")));
     scenario.insert(u"requestLog", path(QStringLiteral("requests.log")));
     scenario.insert(u"environmentFile", path(QStringLiteral("environment.txt")));
+    scenario.insert(u"terminateLog", path(QStringLiteral("terminations.log")));
     QFile file(path(QStringLiteral("scenario.json")));
     if (file.open(QIODevice::WriteOnly))
         file.write(QJsonDocument(scenario).toJson());
@@ -60,6 +61,11 @@ QList<std::pair<qint64, quint16>> FakeAdbFixture::starts() const
 QStringList FakeAdbFixture::requests() const
 {
     return textLines(path(QStringLiteral("requests.log")));
+}
+
+int FakeAdbFixture::terminations() const
+{
+    return int(lines(path(QStringLiteral("terminations.log"))).size());
 }
 
 QStringList FakeAdbFixture::environment() const

@@ -18,6 +18,8 @@ public:
     QList<std::pair<qint64, quint16>> starts() const;
     QStringList requests() const;
     QStringList environment() const;
+    // How often a server that ignores termination was asked to terminate.
+    int terminations() const;
 
 private:
     QTemporaryDir m_dir;

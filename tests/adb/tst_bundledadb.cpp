@@ -6,8 +6,10 @@
 #include "scriptedserver.h"
 #include "sync.h"
 
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTcpSocket>
 #include <QTest>
 
@@ -150,6 +152,45 @@ private Q_SLOTS:
         runSync(adb.close());
     }
 
+    // A server that ignores termination is killed after the grace second; a bridge destroyed while it
+    // waits for that ends its start without touching anything of its own again.
+    void stubbornServer_data()
+    {
+        QTest::addColumn<bool>("destroyBridge");
+        QTest::newRow("closed") << false;
+        QTest::newRow("bridge destroyed while stopping") << true;
+    }
+
+    void stubbornServer()
+    {
+        QFETCH(bool, destroyBridge);
+        FakeAdbFixture fake(
+            QJsonObject{{QStringLiteral("listen"), false}, {QStringLiteral("ignoreTerminate"), true}});
+        auto *adb = new BundledAdb(FakeAdbFixture::executable());
+        auto starting = adb->owned();
+        QTRY_COMPARE(fake.starts().size(), 1);
+        if (destroyBridge) {
+            // The first attempt gives up after its polls and asks the server to stop.
+            QTRY_COMPARE_WITH_TIMEOUT(fake.terminations(), 1, 10000);
+            // Its QProcess kills the server as it goes; a start that went on would launch another one.
+            const QRegularExpression killedRunning(QStringLiteral("^QProcess: Destroyed while process"));
+            QTest::ignoreMessage(QtWarningMsg, killedRunning);
+            QTest::failOnWarning(killedRunning);
+            delete adb;
+        } else {
+            QTest::qWait(900);
+            QElapsedTimer clock;
+            clock.start();
+            runSync(adb->close());
+            QVERIFY(clock.elapsed() >= 900);
+            QCOMPARE(fake.terminations(), 1);
+            delete adb;
+        }
+        QCOMPARE(issueOf(std::move(starting)), AdbIssue::serverUnavailable);
+        QCOMPARE(fake.starts().size(), 1);
+        QTRY_VERIFY(!processAlive(fake.starts().first().first));
+    }
+
     void takenPortMovesToANewPort()
     {
         FakeAdbFixture fake(QJsonObject{{QStringLiteral("portTakenStarts"), 1}});
@@ -213,13 +254,16 @@ private Q_SLOTS:
     // The fake's fault switches, each on a service of its own, reach callers as the bridge's issues.
     void faultsOfTheServer()
     {
-        auto fault = [](const char *name) { return QJsonObject{{QStringLiteral("fault"), QString::fromUtf8(name)}}; };
+        auto fault = [](const char *name) {
+            return QJsonObject{{QStringLiteral("fault"), QString::fromUtf8(name)}};
+        };
         FakeAdbFixture fake(QJsonObject{
             {QStringLiteral("services"),
              QJsonObject{{QStringLiteral("host:garbage"), fault("garbageStatus")},
                          {QStringLiteral("host:badlength"), fault("badLength")},
                          {QStringLiteral("host:midframe"), fault("closeMidFrame")},
-                         {QStringLiteral("host:refused"), QJsonObject{{QStringLiteral("fail"), QStringLiteral("device offline")}}},
+                         {QStringLiteral("host:refused"),
+                          QJsonObject{{QStringLiteral("fail"), QStringLiteral("device offline")}}},
                          {QStringLiteral("host:slow"), QJsonObject{{QStringLiteral("delayMs"), 300}}}}}});
         BundledAdb adb(FakeAdbFixture::executable());
         const quint16 port = runSync(adb.owned())->port;

@@ -12,6 +12,23 @@
 
 #include <cstdio>
 
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+int termLogFd = -1;
+
+// A server that ignores the polite request to stop: only a kill ends it. Each request is noted.
+void noteTermination(int)
+{
+    if (termLogFd >= 0 && ::write(termLogFd, "TERM\n", 5) < 0)
+        return;
+}
+} // namespace
+#endif
+
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
@@ -58,6 +75,14 @@ int main(int argc, char **argv)
     }
     // Stands for another program taking the reserved port before this server could bind it.
     const bool portTaken = earlierStarts < scenario.value(u"portTakenStarts").toInt();
+
+#ifdef Q_OS_UNIX
+    if (scenario.value(u"ignoreTerminate").toBool()) {
+        termLogFd = ::open(QFile::encodeName(scenario.value(u"terminateLog").toString()).constData(),
+                           O_WRONLY | O_CREAT | O_APPEND, 0644);
+        std::signal(SIGTERM, noteTermination);
+    }
+#endif
 
     FakeAdbServer server(scenario);
     if (scenario.value(u"listen").toBool(true)) {
