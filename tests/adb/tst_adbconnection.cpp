@@ -87,6 +87,10 @@ private Q_SLOTS:
         QTest::newRow("output one byte longer")
             << QList<QByteArray>{"OKAY", QByteArray(40000, 'x'), QByteArray(25537, 'x')} << false
             << "rejected";
+        QTest::newRow("exactly 65536 bytes in one write")
+            << QList<QByteArray>{"OKAY" + QByteArray(65536, 'y')} << false << QString(65536, u'y');
+        QTest::newRow("a flood in one write")
+            << QList<QByteArray>{"OKAY" + QByteArray(1 << 20, 'z')} << false << "rejected";
         QTest::newRow("invalid UTF-8")
             << QList<QByteArray>{"OKAYab\xff\xc3(z"} << false << QStringLiteral(u"ab\uFFFD\uFFFD(z");
         QTest::newRow("invalid UTF-8 in a frame")

@@ -209,6 +209,23 @@ private Q_SLOTS:
         runSync(adb.close());
     }
 
+    // Closing between the address query and the switch: the switch is never sent.
+    void closedWhileReadingTheAddress()
+    {
+        FakeAdbFixture fake(QJsonObject{
+            {QStringLiteral("devices"),
+             QJsonArray{pixel(behaviour("services", behaviour("shell:", behaviour("delayMs", 300))))}}});
+        BundledAdb adb(FakeAdbFixture::executable());
+        const DeviceInventory listed = runSync(adb.inventory());
+        auto enabling = adb.enable(listed.devices.first());
+        QTRY_VERIFY(fake.requests().contains(addressQuery));
+        runSync(adb.close());
+        // The query was still waiting for its status: its failure is the one of the cut connection.
+        QCOMPARE(outcome(std::move(enabling)), QStringLiteral("deviceGone"));
+        QTest::qWait(400);
+        QVERIFY(!fake.requests().contains(switchRequest));
+    }
+
     void switchedDeviceLeavesTheList()
     {
         FakeAdbFixture fake(QJsonObject{{QStringLiteral("devices"), QJsonArray{pixel()}}});

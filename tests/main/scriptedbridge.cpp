@@ -1,5 +1,7 @@
 #include "scriptedbridge.h"
 
+#include <stdexcept>
+
 QCoro::Task<DeviceInventory> ScriptedBridge::inventory()
 {
     ++inventoryCalls;
@@ -8,6 +10,8 @@ QCoro::Task<DeviceInventory> ScriptedBridge::inventory()
         m_heldInventories.append(gate);
         co_await gate;
     }
+    if (inventoryUnexpected)
+        throw std::runtime_error("scripted unexpected error");
     if (inventoryFailure)
         throw AdbFailure(*inventoryFailure);
     co_return DeviceInventory(devices);
@@ -33,6 +37,8 @@ QCoro::Task<std::optional<QString>> ScriptedBridge::enable(UsbDevice device)
         outcomes.value(device.serial, QStringLiteral("10.0.0.%1:5555").arg(device.transportId));
     if (const auto *issue = std::get_if<AdbIssue>(&outcome))
         throw AdbFailure(*issue);
+    if (std::holds_alternative<Unexpected>(outcome))
+        throw std::runtime_error("scripted unexpected error");
     co_return std::get<std::optional<QString>>(outcome);
 }
 

@@ -13,7 +13,10 @@
 class ScriptedBridge : public AdbBridge
 {
 public:
-    using Outcome = std::variant<std::optional<QString>, AdbIssue>;
+    // An address (or none), a failure the bridge knows, or another error (a std::runtime_error).
+    struct Unexpected
+    {};
+    using Outcome = std::variant<std::optional<QString>, AdbIssue, Unexpected>;
 
     QCoro::Task<DeviceInventory> inventory() override;
     QCoro::Task<std::optional<QString>> enable(UsbDevice device) override;
@@ -22,6 +25,7 @@ public:
     // Inventories: the current answer, or a failure; with `holdInventories` each waits for release.
     DeviceInventory devices;
     std::optional<AdbIssue> inventoryFailure;
+    bool inventoryUnexpected = false;
     bool holdInventories = false;
     int inventoryCalls = 0;
     void releaseInventory();

@@ -281,6 +281,73 @@ private Q_SLOTS:
         QCOMPARE(page.rows()->rows().first().phase, int(Phase::enabled));
     }
 
+    // Other errors are not the page's to handle: they reach the caller and change nothing but the
+    // request flags.
+    void unexpectedErrors()
+    {
+        ScriptedBridge bridge;
+        bridge.inventoryUnexpected = true;
+        DevicePageController page(bridge, {}, {});
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, runSync(page.refresh()));
+        QVERIFY(page.starting());
+        QVERIFY(!page.refreshing());
+        QVERIFY(!page.hasIssue());
+
+        bridge.inventoryUnexpected = false;
+        bridge.devices = listing(devicesNamed(3));
+        runSync(page.refresh());
+        bridge.outcomes.insert(QStringLiteral("1"), ScriptedBridge::Unexpected{});
+        const int listings = bridge.inventoryCalls;
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, runSync(page.enable(page.selectedReady())));
+        // That device stays "working"; the others were done; the batch still ended for the page.
+        const auto &rows = page.rows()->rows();
+        QCOMPARE(rows[0].phase, int(Phase::working));
+        QCOMPARE(rows[1].phase, int(Phase::enabled));
+        QCOMPARE(rows[2].phase, int(Phase::enabled));
+        QVERIFY(!page.enabling());
+        QCOMPARE(page.summary(), (BatchSummary{2, 3}));
+        QCOMPARE(bridge.inventoryCalls, listings + 1);
+    }
+
+    void answersAfterCloseAreDropped()
+    {
+        ScriptedBridge bridge;
+        bridge.devices = listing({usbDevice(QStringLiteral("A"))});
+        DevicePageController page(bridge, {}, {});
+        runSync(page.refresh());
+        bridge.holdInventories = true;
+        bridge.devices = listing({usbDevice(QStringLiteral("B"))}, true);
+        auto inFlight = page.refresh();
+        QVERIFY(page.refreshing());
+        runSync(page.close());
+        const SignalCounter counter({&page, page.rows()});
+        bridge.releaseInventory();
+        runSync(std::move(inFlight));
+        QVERIFY(!page.refreshing());
+        QCOMPARE(counter.total(), 0);
+        QCOMPARE(page.rowKeys(), QList<QString>{usbDevice(QStringLiteral("A")).key()});
+    }
+
+    void permissionIssueFollowsEachListing()
+    {
+        ScriptedBridge bridge;
+        bridge.devices = listing({usbDevice(QStringLiteral("A"))});
+        DevicePageController page(bridge, {}, {});
+        runSync(page.refresh());
+        QVERIFY(!page.permissionIssue());
+        QSignalSpy changed(&page, &DevicePageController::permissionIssueChanged);
+        bridge.devices.permissionIssue = true;
+        runSync(page.refresh());
+        runSync(page.refresh());
+        QVERIFY(page.permissionIssue());
+        QCOMPARE(changed.count(), 1);
+        // A failed listing keeps the last flag.
+        bridge.inventoryFailure = AdbIssue::timedOut;
+        runSync(page.refresh());
+        QVERIFY(page.permissionIssue());
+        QCOMPARE(changed.count(), 1);
+    }
+
     void closeOnce()
     {
         ScriptedBridge bridge;
@@ -323,7 +390,7 @@ private Q_SLOTS:
         QVERIFY(page.enabling());
         QCOMPARE(exitAllowed.count(), 0);
         bridge.releaseClose();
-        QCOMPARE(exitAllowed.count(), 2);
+        QTRY_COMPARE(exitAllowed.count(), 2);
     }
 
     void unchangedPollEmitsNothing()
