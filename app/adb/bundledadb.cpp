@@ -5,13 +5,13 @@
 #include "adbrefusal.h"
 #include "lanaddress.h"
 #include "signalwait.h"
+#include "textlines.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QPointer>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -477,8 +477,7 @@ QCoro::Task<std::optional<QString>> BundledAdb::enable(UsbDevice device)
 
     const QString reply =
         co_await exchange(session->port, QStringLiteral("tcpip:5555"), false, &device, m_switchLimit);
-    static const QRegularExpression lineBreaks(QStringLiteral("\r\n|\r|\n"));
-    const QStringList lines = reply.split(lineBreaks);
+    const QStringList lines = splitLines(reply);
     const bool switched = std::any_of(lines.begin(), lines.end(), [](const QString &line) {
         return line.trimmed() == u"restarting in TCP mode port: 5555";
     });

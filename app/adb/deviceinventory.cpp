@@ -1,17 +1,13 @@
 #include "deviceinventory.h"
 
+#include "textlines.h"
+
 #include <QHash>
 #include <QRegularExpression>
 
 #include <algorithm>
 
 namespace {
-
-const QRegularExpression &lineBreaks()
-{
-    static const QRegularExpression pattern(QStringLiteral("\r\n|\r|\n"));
-    return pattern;
-}
 
 std::optional<UsbState> stateFromName(QStringView name)
 {
@@ -221,7 +217,7 @@ DeviceInventory parseDevicesLong(const QString &text)
     };
     QList<Line> lines;
     bool anyBusAddress = false;
-    const QStringList rawLines = text.split(lineBreaks(), Qt::SkipEmptyParts);
+    const QStringList rawLines = splitLines(text, Qt::SkipEmptyParts);
     for (const QString &raw : rawLines) {
         const QStringList words = raw.split(u' ', Qt::SkipEmptyParts);
         if (words.size() < 2)

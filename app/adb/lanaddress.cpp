@@ -1,5 +1,7 @@
 #include "lanaddress.h"
 
+#include "textlines.h"
+
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -38,9 +40,8 @@ std::optional<QString> lanAddress(const QString &output)
     // Index, name (with an optional "@parent" of a virtual interface), "inet", address up to its prefix.
     static const QRegularExpression line(
         QStringLiteral("^\\s*\\d+:\\s+([\\w.]+)(?:@\\S+)?\\s+inet\\s+([\\d.]+)/"));
-    static const QRegularExpression lineBreaks(QStringLiteral("\r\n|\r|\n"));
     std::optional<QString> candidate;
-    const QStringList lines = output.split(lineBreaks);
+    const QStringList lines = splitLines(output);
     for (const QString &text : lines) {
         const QRegularExpressionMatch match = line.match(text);
         if (!match.hasMatch())

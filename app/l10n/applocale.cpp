@@ -47,24 +47,24 @@ std::optional<QString> AppLocale::regionCode() const
     return canonicalRegionCode(*m_region);
 }
 
+QString AppLocale::joined(QChar separator) const
+{
+    QString name = languageCode();
+    if (m_script && !m_script->isEmpty())
+        name += separator + *m_script;
+    if (const auto region = regionCode(); region && !region->isEmpty())
+        name += separator + *region;
+    return name;
+}
+
 QString AppLocale::toLanguageTag() const
 {
-    QString tag = languageCode();
-    if (m_script && !m_script->isEmpty())
-        tag += u'-' + *m_script;
-    if (const auto region = regionCode(); region && !region->isEmpty())
-        tag += u'-' + *region;
-    return tag;
+    return joined(u'-');
 }
 
 QString AppLocale::toUnderscoreName() const
 {
-    QString name = languageCode();
-    if (m_script && !m_script->isEmpty())
-        name += u'_' + *m_script;
-    if (const auto region = regionCode(); region && !region->isEmpty())
-        name += u'_' + *region;
-    return name;
+    return joined(u'_');
 }
 
 bool operator==(const AppLocale &a, const AppLocale &b)

@@ -32,6 +32,9 @@ public:
     friend bool operator==(const AppLocale &a, const AppLocale &b);
 
 private:
+    // The canonical codes that are present, joined by `separator`.
+    QString joined(QChar separator) const;
+
     QString m_language;
     std::optional<QString> m_script;
     std::optional<QString> m_region;
