@@ -22,6 +22,8 @@ esac
 
 pelmora_ensure_packages tools/packages/*.txt
 
+# Paths below the checkout are hashed relative to it, so clones in other folders share the cache.
+export CCACHE_BASEDIR="$PWD"
 build="build/$variant"
 cmake -S . -B "$build" -G Ninja "${cmake_args[@]}"
 cmake --build "$build"
