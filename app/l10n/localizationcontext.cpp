@@ -6,7 +6,14 @@ LocalizationContext::LocalizationContext(const AppLocale &locale, QObject *paren
     : QObject(parent)
     , m_locale(locale)
     , m_localizations(AppLocalizationsDelegate().load(locale))
+    , m_messages(new Messages(m_localizations, rightToLeft(), this))
 {}
+
+bool LocalizationContext::rightToLeft() const
+{
+    static const QStringList languages{u"ar"_qs, u"fa"_qs, u"he"_qs, u"ps"_qs, u"ur"_qs};
+    return languages.contains(m_locale.languageCode());
+}
 
 void LocalizationContext::setLocale(const AppLocale &locale)
 {
@@ -14,5 +21,10 @@ void LocalizationContext::setLocale(const AppLocale &locale)
         return;
     m_localizations = AppLocalizationsDelegate().load(locale);
     m_locale = locale;
+    // Bindings still hold the old object until they are evaluated again: let it go after that.
+    Messages *previous = m_messages;
+    m_messages = new Messages(m_localizations, rightToLeft(), this);
+    if (previous)
+        previous->deleteLater();
     Q_EMIT localizationsChanged();
 }

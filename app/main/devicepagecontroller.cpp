@@ -18,8 +18,15 @@ struct DevicePageController::Batch
 DevicePageController::DevicePageController(AdbBridge &bridge, QString currentLanguageTag,
                                            std::function<void(const QString &)> onLanguageSelected,
                                            QObject *parent)
+    : DevicePageController(std::shared_ptr<AdbBridge>(std::shared_ptr<void>(), &bridge),
+                           std::move(currentLanguageTag), std::move(onLanguageSelected), parent)
+{}
+
+DevicePageController::DevicePageController(std::shared_ptr<AdbBridge> bridge, QString currentLanguageTag,
+                                           std::function<void(const QString &)> onLanguageSelected,
+                                           QObject *parent)
     : QObject(parent)
-    , m_bridge(bridge)
+    , m_bridge(std::move(bridge))
     , m_currentLanguageTag(std::move(currentLanguageTag))
     , m_onLanguageSelected(std::move(onLanguageSelected))
     , m_rows(new DeviceRowModel(this))
@@ -58,7 +65,7 @@ QCoro::Task<> DevicePageController::refresh()
     std::optional<DeviceInventory> inventory;
     std::optional<AdbIssue> failure;
     try {
-        inventory = co_await m_bridge.inventory();
+        inventory = co_await m_bridge->inventory();
     } catch (const AdbFailure &error) {
         failure = error.issue();
     } catch (...) {
@@ -159,7 +166,7 @@ QCoro::Task<> DevicePageController::worker(std::shared_ptr<Batch> batch)
         std::optional<QString> address;
         std::optional<AdbIssue> issue;
         try {
-            address = co_await m_bridge.enable(device);
+            address = co_await m_bridge->enable(device);
         } catch (const AdbFailure &failure) {
             issue = failure.issue();
         } catch (...) {
@@ -268,9 +275,10 @@ QCoro::Task<> DevicePageController::close()
         PendingResult<bool> closing;
         m_closing = closing;
         runDetached(
-            [](AdbBridge &bridge, PendingResult<bool> result) -> QCoro::Task<> {
+            // The task holds the bridge, so a page destroyed meanwhile does not end its close.
+            [](std::shared_ptr<AdbBridge> bridge, PendingResult<bool> result) -> QCoro::Task<> {
                 try {
-                    co_await bridge.close();
+                    co_await bridge->close();
                     result.setValue(true);
                 } catch (...) {
                     result.setError(std::current_exception());
@@ -300,6 +308,14 @@ void DevicePageController::retryFailed()
 void DevicePageController::copyAddress(const QString &address)
 {
     runDetached(copy(address), "copying an address");
+}
+
+void DevicePageController::setCurrentLanguageTag(const QString &tag)
+{
+    if (tag == m_currentLanguageTag)
+        return;
+    m_currentLanguageTag = tag;
+    Q_EMIT currentLanguageTagChanged();
 }
 
 void DevicePageController::selectLanguage(const QString &tag)

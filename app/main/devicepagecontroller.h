@@ -41,14 +41,18 @@ class DevicePageController : public QObject
     Q_PROPERTY(bool showSummary READ showSummary NOTIFY showSummaryChanged)
     Q_PROPERTY(int summaryEnabledCount READ summaryEnabledCount NOTIFY summaryEnabledCountChanged)
     Q_PROPERTY(int summaryTotal READ summaryTotal NOTIFY summaryTotalChanged)
-    Q_PROPERTY(QString currentLanguageTag READ currentLanguageTag CONSTANT)
+    Q_PROPERTY(QString currentLanguageTag READ currentLanguageTag NOTIFY currentLanguageTagChanged)
     Q_PROPERTY(DeviceRowModel *rows READ rows CONSTANT)
 
 public:
     static constexpr int maxWorkers = 4;
     static constexpr std::chrono::milliseconds pollPeriod{1000};
 
-    // `bridge` outlives the page. `onLanguageSelected` gets a tag, or "" to follow the system.
+    // The page shares the bridge with its owner, so neither order of destruction leaves it dangling.
+    // `onLanguageSelected` gets a tag, or "" to follow the system.
+    DevicePageController(std::shared_ptr<AdbBridge> bridge, QString currentLanguageTag,
+                         std::function<void(const QString &)> onLanguageSelected, QObject *parent = nullptr);
+    // For a bridge that the caller keeps alive for longer than the page.
     DevicePageController(AdbBridge &bridge, QString currentLanguageTag,
                          std::function<void(const QString &)> onLanguageSelected, QObject *parent = nullptr);
     ~DevicePageController() override;
@@ -108,6 +112,8 @@ public:
     int summaryEnabledCount() const { return m_view.summaryEnabledCount; }
     int summaryTotal() const { return m_view.summaryTotal; }
     QString currentLanguageTag() const { return m_currentLanguageTag; }
+    // The language changes under the page: the page stays (its close() is final), only the tag moves.
+    void setCurrentLanguageTag(const QString &tag);
     DeviceRowModel *rows() const { return m_rows; }
 
 Q_SIGNALS:
@@ -125,6 +131,7 @@ Q_SIGNALS:
     void showSummaryChanged();
     void summaryEnabledCountChanged();
     void summaryTotalChanged();
+    void currentLanguageTagChanged();
     // The screen shows its transient "Address copied" message.
     void addressCopied();
     // The bridge is closed: the window may go.
@@ -160,8 +167,8 @@ private:
     QCoro::Task<> worker(std::shared_ptr<Batch> batch);
     bool live() const { return m_mounted && !m_closing; }
 
-    AdbBridge &m_bridge;
-    const QString m_currentLanguageTag;
+    const std::shared_ptr<AdbBridge> m_bridge;
+    QString m_currentLanguageTag;
     const std::function<void(const QString &)> m_onLanguageSelected;
     DeviceRowModel *const m_rows;
     QTimer m_poll;

@@ -1,0 +1,91 @@
+#include "messages.h"
+
+#include <QHash>
+
+namespace {
+using PlainText = QString (AppLocalizations::*)() const;
+
+const QHash<QStringView, PlainText> &plainTexts()
+{
+    static const QHash<QStringView, PlainText> texts{
+        {u"appTitle", &AppLocalizations::appTitle},
+        {u"corvetta", &AppLocalizations::corvetta},
+        {u"corvettaDescription", &AppLocalizations::corvettaDescription},
+        {u"addressCopied", &AppLocalizations::addressCopied},
+        {u"androidDevice", &AppLocalizations::androidDevice},
+        {u"clearSelection", &AppLocalizations::clearSelection},
+        {u"closeDialog", &AppLocalizations::closeDialog},
+        {u"copyAddress", &AppLocalizations::copyAddress},
+        {u"copyGuideLink", &AppLocalizations::copyGuideLink},
+        {u"copyStoreLink", &AppLocalizations::copyStoreLink},
+        {u"deviceGone", &AppLocalizations::deviceGone},
+        {u"devices", &AppLocalizations::devices},
+        {u"emptyHelp", &AppLocalizations::emptyHelp},
+        {u"enable", &AppLocalizations::enable},
+        {u"enabled", &AppLocalizations::enabled},
+        {u"enabling", &AppLocalizations::enabling},
+        {u"getOnGooglePlay", &AppLocalizations::getOnGooglePlay},
+        {u"languageMenu", &AppLocalizations::languageMenu},
+        {u"linkCopied", &AppLocalizations::linkCopied},
+        {u"linkOpenFailed", &AppLocalizations::linkOpenFailed},
+        {u"missingAdb", &AppLocalizations::missingAdb},
+        {u"missingAddress", &AppLocalizations::missingAddress},
+        {u"offline", &AppLocalizations::offline},
+        {u"queued", &AppLocalizations::queued},
+        {u"ready", &AppLocalizations::ready},
+        {u"rejected", &AppLocalizations::rejected},
+        {u"retry", &AppLocalizations::retry},
+        {u"retryFailed", &AppLocalizations::retryFailed},
+        {u"scanGuide", &AppLocalizations::scanGuide},
+        {u"scanStore", &AppLocalizations::scanStore},
+        {u"selectAll", &AppLocalizations::selectAll},
+        {u"serverUnavailable", &AppLocalizations::serverUnavailable},
+        {u"showQrCode", &AppLocalizations::showQrCode},
+        {u"starting", &AppLocalizations::starting},
+        {u"systemDefaultLanguage", &AppLocalizations::systemDefaultLanguage},
+        {u"timedOut", &AppLocalizations::timedOut},
+        {u"unauthorized", &AppLocalizations::unauthorized},
+        {u"usbAccess", &AppLocalizations::usbAccess},
+        {u"usbDebuggingGuide", &AppLocalizations::usbDebuggingGuide},
+        {u"working", &AppLocalizations::working},
+    };
+    return texts;
+}
+} // namespace
+
+Messages::Messages(std::shared_ptr<const AppLocalizations> catalogue, bool rightToLeft, QObject *parent)
+    : QObject(parent)
+    , m_catalogue(std::move(catalogue))
+    , m_rightToLeft(rightToLeft)
+{}
+
+QString Messages::text(const QString &key) const
+{
+    const PlainText text = plainTexts().value(key);
+    return text ? (m_catalogue.get()->*text)() : QString();
+}
+
+QString Messages::batchProgress(qint64 finished, qint64 total) const
+{
+    return m_catalogue->batchProgress(finished, total);
+}
+
+QString Messages::enabledSummary(qint64 enabledCount, qint64 total) const
+{
+    return m_catalogue->enabledSummary(enabledCount, total);
+}
+
+QString Messages::selectionCount(qint64 count) const
+{
+    return m_catalogue->selectionCount(count);
+}
+
+QString Messages::deviceSelection(const QString &deviceName) const
+{
+    return m_catalogue->deviceSelection(deviceName);
+}
+
+QString Messages::linkQrCode(const QString &linkTitle) const
+{
+    return m_catalogue->linkQrCode(linkTitle);
+}

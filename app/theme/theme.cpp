@@ -1,0 +1,21 @@
+#include "theme.h"
+
+Theme::Theme(bool dark, QObject *parent)
+    : QObject(parent)
+    , m_dark(dark)
+    , m_lightScheme(ColorScheme::light(this))
+    , m_darkScheme(ColorScheme::dark(this))
+{}
+
+QColor Theme::enabledStatus() const
+{
+    return m_dark ? QColor::fromRgba(0xFF8DDAAF) : QColor::fromRgba(0xFF17663F);
+}
+
+void Theme::setDark(bool dark)
+{
+    if (dark == m_dark)
+        return;
+    m_dark = dark;
+    Q_EMIT darkChanged();
+}
