@@ -12,6 +12,11 @@ QColor Theme::enabledStatus() const
     return m_dark ? QColor::fromRgba(0xFF8DDAAF) : QColor::fromRgba(0xFF17663F);
 }
 
+QUrl Theme::icon(const QString &name) const
+{
+    return QUrl(QStringLiteral("qrc:/assets/icons/%1.svg").arg(name));
+}
+
 void Theme::setDark(bool dark)
 {
     if (dark == m_dark)

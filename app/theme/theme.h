@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QObject>
+#include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
 // Light or dark, as the system says, and the scheme that goes with it. The screens bind to `colors`;
@@ -24,6 +25,9 @@ public:
     bool dark() const { return m_dark; }
     ColorScheme *colors() const { return m_dark ? m_darkScheme : m_lightScheme; }
     QColor enabledStatus() const;
+
+    // The vendored icon of that name (app/assets/icons), so that QML names icons, not resource paths.
+    Q_INVOKABLE QUrl icon(const QString &name) const;
 
     // The seam for whatever reports the system's preference (and for tests): emits only on change.
     void setDark(bool dark);
