@@ -1,5 +1,7 @@
 #include "theme.h"
 
+#include "systemcolorscheme.h"
+
 Theme::Theme(bool dark, QObject *parent)
     : QObject(parent)
     , m_dark(dark)
@@ -23,4 +25,10 @@ void Theme::setDark(bool dark)
         return;
     m_dark = dark;
     Q_EMIT darkChanged();
+}
+
+void Theme::follow(const SystemColorScheme *system)
+{
+    setDark(system->prefersDark());
+    connect(system, &SystemColorScheme::prefersDarkChanged, this, &Theme::setDark);
 }

@@ -7,6 +7,8 @@
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
+class SystemColorScheme;
+
 // Light or dark, as the system says, and the scheme that goes with it. The screens bind to `colors`;
 // switching swaps the scheme object and they animate to its colours.
 class Theme : public QObject
@@ -31,6 +33,8 @@ public:
 
     // The seam for whatever reports the system's preference (and for tests): emits only on change.
     void setDark(bool dark);
+    // Takes the system's preference now and on every change, through setDark.
+    void follow(const SystemColorScheme *system);
 
 Q_SIGNALS:
     void darkChanged();

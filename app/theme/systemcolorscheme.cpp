@@ -1,0 +1,71 @@
+#include "systemcolorscheme.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QPalette>
+
+#if defined(Q_OS_WIN)
+#include "win32/appsuselighttheme.h"
+#elif defined(Q_OS_LINUX)
+#include "portalcolorscheme.h"
+#include <QDBusConnection>
+#endif
+
+namespace {
+
+// Qt 6.4 has no colour-scheme hint; the platform theme's palette is the last word. Comparing the
+// window with its text also reads high-contrast palettes the right way round.
+bool paletteIsDark()
+{
+    const QPalette palette = QGuiApplication::palette();
+    return palette.color(QPalette::Window).lightness() < palette.color(QPalette::WindowText).lightness();
+}
+
+} // namespace
+
+SystemColorScheme::SystemColorScheme(QObject *parent)
+    : QObject(parent)
+{
+#if defined(Q_OS_LINUX)
+    m_portal = new PortalColorScheme(QDBusConnection::sessionBus(), this);
+    connect(m_portal, &PortalColorScheme::preferenceChanged, this, &SystemColorScheme::update);
+#endif
+    // Palette and theme changes reach the application object and every window; the filter on the
+    // application sees them all. On Windows a change of the apps' mode arrives as a theme change.
+    qApp->installEventFilter(this);
+    m_prefersDark = evaluate();
+}
+
+SystemColorScheme::~SystemColorScheme() = default;
+
+bool SystemColorScheme::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::ApplicationPaletteChange || event->type() == QEvent::ThemeChange)
+        update();
+    return QObject::eventFilter(watched, event);
+}
+
+void SystemColorScheme::update()
+{
+    const bool dark = evaluate();
+    if (dark == m_prefersDark)
+        return;
+    m_prefersDark = dark;
+    Q_EMIT prefersDarkChanged(dark);
+}
+
+bool SystemColorScheme::evaluate() const
+{
+#if defined(Q_OS_WIN)
+    if (const std::optional<bool> light = appsUseLightTheme())
+        return !*light;
+#elif defined(Q_OS_LINUX)
+    if (const std::optional<uint> preference = m_portal->preference()) {
+        if (*preference == 1)
+            return true;
+        if (*preference == 2)
+            return false;
+    }
+#endif
+    return paletteIsDark();
+}
