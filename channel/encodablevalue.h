@@ -21,9 +21,10 @@ using EncodableMap = std::vector<std::pair<EncodableValue, EncodableValue>>;
 class EncodableValue
 {
 public:
-    using Variant = std::variant<std::monostate, bool, std::int32_t, std::int64_t, double, std::string,
-                                 std::vector<std::uint8_t>, std::vector<std::int32_t>, std::vector<std::int64_t>,
-                                 std::vector<double>, std::vector<float>, EncodableList, EncodableMap>;
+    using Variant =
+        std::variant<std::monostate, bool, std::int32_t, std::int64_t, double, std::string,
+                     std::vector<std::uint8_t>, std::vector<std::int32_t>, std::vector<std::int64_t>,
+                     std::vector<double>, std::vector<float>, EncodableList, EncodableMap>;
 
     EncodableValue() = default;
     EncodableValue(std::monostate) {}
@@ -74,18 +75,10 @@ public:
 
     bool isNull() const { return std::holds_alternative<std::monostate>(m_value); }
 
-    template <typename T>
-    bool is() const
-    {
-        return std::holds_alternative<T>(m_value);
-    }
+    template <typename T> bool is() const { return std::holds_alternative<T>(m_value); }
 
     // The value as T, or null when it holds another type.
-    template <typename T>
-    const T *getIf() const
-    {
-        return std::get_if<T>(&m_value);
-    }
+    template <typename T> const T *getIf() const { return std::get_if<T>(&m_value); }
 
     // In a map value, the last entry whose key equals `key`; null when there is none or this is no map.
     const EncodableValue *find(const EncodableValue &key) const;

@@ -67,7 +67,8 @@ Messenger::~Messenger()
     for (auto &[id, waiting] : pending) {
         // Resumed later, not from inside this destructor, like every other reply.
         if (QCoreApplication *application = QCoreApplication::instance())
-            QMetaObject::invokeMethod(application, [waiting] { waiting->finish(std::nullopt); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                application, [waiting] { waiting->finish(std::nullopt); }, Qt::QueuedConnection);
         else
             waiting->finish(std::nullopt);
     }
@@ -87,7 +88,10 @@ QCoro::Task<std::optional<QByteArray>> Messenger::send(QString channel, QByteArr
     auto pending = std::make_shared<Pending>();
     m_pending.emplace(id, pending);
     QMetaObject::invokeMethod(
-        this, [this, channel = std::move(channel), message = std::move(message), id] { deliver(channel, message, id); },
+        this,
+        [this, channel = std::move(channel), message = std::move(message), id] {
+            deliver(channel, message, id);
+        },
         Qt::QueuedConnection);
     return awaitReply(std::move(pending));
 }
@@ -110,14 +114,16 @@ void Messenger::deliver(const QString &channel, const QByteArray &message, std::
     const auto found = m_handlers.constFind(channel);
     if (found == m_handlers.cend()) {
         // Posted like a reply, so that sends complete in the order they were made.
-        QMetaObject::invokeMethod(this, [this, id] { answer(id, std::nullopt); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, id] { answer(id, std::nullopt); }, Qt::QueuedConnection);
         return;
     }
     const QPointer<Messenger> self(this);
     auto state = std::make_shared<ReplyState>([self, id](QByteArray reply) {
         if (self)
             QMetaObject::invokeMethod(
-                self, [self, id, reply = std::move(reply)] { self->answer(id, reply); }, Qt::QueuedConnection);
+                self, [self, id, reply = std::move(reply)] { self->answer(id, reply); },
+                Qt::QueuedConnection);
     });
     // A copy: the handler may replace or remove itself while it runs.
     const Handler handler = found.value();

@@ -42,14 +42,14 @@ void MethodChannel::setMethodCallHandler(CallHandler handler) const
         m_messenger->setHandler(m_name, {});
         return;
     }
-    m_messenger->setHandler(
-        m_name, [name = m_name, handler = std::move(handler)](const QByteArray &message, Messenger::Reply reply) {
-            const std::optional<MethodCall> call = StandardCodec::decodeMethodCall(message);
-            if (!call) {
-                qCWarning(lcChannel, "Could not decode a method call on channel %s", qUtf8Printable(name));
-                reply(QByteArray());
-                return;
-            }
-            handler(*call, MethodReply(std::move(reply)));
-        });
+    m_messenger->setHandler(m_name, [name = m_name, handler = std::move(handler)](const QByteArray &message,
+                                                                                  Messenger::Reply reply) {
+        const std::optional<MethodCall> call = StandardCodec::decodeMethodCall(message);
+        if (!call) {
+            qCWarning(lcChannel, "Could not decode a method call on channel %s", qUtf8Printable(name));
+            reply(QByteArray());
+            return;
+        }
+        handler(*call, MethodReply(std::move(reply)));
+    });
 }

@@ -5,9 +5,9 @@
 #include "methodreply.h"
 #include "methodresult.h"
 
+#include <QCoroTask>
 #include <QPointer>
 #include <QString>
-#include <QCoroTask>
 
 #include <functional>
 #include <string>

@@ -59,8 +59,7 @@ public:
             byte(0);
     }
 
-    template <typename T>
-    void scalar(T value)
+    template <typename T> void scalar(T value)
     {
         if constexpr (std::is_floating_point_v<T>) {
             using Bits = std::conditional_t<sizeof(T) == 8, std::uint64_t, std::uint32_t>;
@@ -72,10 +71,12 @@ public:
         }
     }
 
-    void bytes(const void *data, std::size_t size) { m_out.append(static_cast<const char *>(data), qsizetype(size)); }
+    void bytes(const void *data, std::size_t size)
+    {
+        m_out.append(static_cast<const char *>(data), qsizetype(size));
+    }
 
-    template <typename T>
-    void numbers(Type type, const std::vector<T> &values)
+    template <typename T> void numbers(Type type, const std::vector<T> &values)
     {
         byte(type);
         size(values.size());
@@ -195,8 +196,7 @@ public:
         return skip(alignment - misalignment);
     }
 
-    template <typename T>
-    bool scalar(T &value)
+    template <typename T> bool scalar(T &value)
     {
         if constexpr (std::is_floating_point_v<T>) {
             using Bits = std::conditional_t<sizeof(T) == 8, std::uint64_t, std::uint32_t>;
@@ -217,8 +217,7 @@ public:
     // `count` elements of `elementSize` bytes, refused before anything is reserved when they do not fit.
     bool fits(std::size_t count, std::size_t elementSize) const { return count <= remaining() / elementSize; }
 
-    template <typename T>
-    bool numbers(std::vector<T> &values, std::size_t alignment)
+    template <typename T> bool numbers(std::vector<T> &values, std::size_t alignment)
     {
         std::size_t count = 0;
         if (!size(count) || !align(alignment) || !fits(count, sizeof(T)))
@@ -297,8 +296,7 @@ private:
         return true;
     }
 
-    template <typename T>
-    std::optional<EncodableValue> number()
+    template <typename T> std::optional<EncodableValue> number()
     {
         T value{};
         if (!scalar(value))
@@ -306,8 +304,7 @@ private:
         return EncodableValue(value);
     }
 
-    template <typename Container>
-    bool sized(Container &out)
+    template <typename Container> bool sized(Container &out)
     {
         std::size_t count = 0;
         if (!size(count) || count > remaining())
@@ -316,8 +313,7 @@ private:
         return bytes(count, out.data());
     }
 
-    template <typename T>
-    std::optional<EncodableValue> list(std::size_t alignment)
+    template <typename T> std::optional<EncodableValue> list(std::size_t alignment)
     {
         std::vector<T> values;
         if (!numbers(values, alignment))
@@ -413,7 +409,8 @@ QByteArray StandardCodec::encodeSuccessEnvelope(const EncodableValue &value)
     return out;
 }
 
-QByteArray StandardCodec::encodeErrorEnvelope(const std::string &code, const std::optional<std::string> &message,
+QByteArray StandardCodec::encodeErrorEnvelope(const std::string &code,
+                                              const std::optional<std::string> &message,
                                               const EncodableValue &details)
 {
     QByteArray out;

@@ -35,12 +35,14 @@ std::optional<QString> strictUtf8(const std::string &bytes)
 void LocalizationChannel::registerHandler(Messenger *messenger, QWindow *window)
 {
     MethodChannel(name, messenger)
-        .setMethodCallHandler([window = QPointer<QWindow>(window)](const MethodCall &call, MethodReply reply) {
-            OnLocalizationCall(window, call, reply);
-        });
+        .setMethodCallHandler(
+            [window = QPointer<QWindow>(window)](const MethodCall &call, MethodReply reply) {
+                OnLocalizationCall(window, call, reply);
+            });
 }
 
-void LocalizationChannel::OnLocalizationCall(QWindow *window, const MethodCall &call, const MethodReply &reply)
+void LocalizationChannel::OnLocalizationCall(QWindow *window, const MethodCall &call,
+                                             const MethodReply &reply)
 {
     if (call.method != "setLocalization") {
         reply.notImplemented();

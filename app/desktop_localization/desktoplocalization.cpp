@@ -16,9 +16,11 @@ QCoro::Task<> sendTitle(QPointer<Messenger> messenger, QString title)
 {
     // Built before the co_await: GCC 12 rejects a braced list inside one.
     EncodableValue arguments = EncodableMap{{"title", title}};
-    const MethodResult result = co_await MethodChannel(channelName, messenger).invoke("setLocalization", arguments);
+    const MethodResult result =
+        co_await MethodChannel(channelName, messenger).invoke("setLocalization", arguments);
     if (const MethodResult::Error *error = result.asError())
-        qCDebug(lcDesktopLocalization, "Could not update the native window localization: %s", error->code.c_str());
+        qCDebug(lcDesktopLocalization, "Could not update the native window localization: %s",
+                error->code.c_str());
 }
 
 } // namespace

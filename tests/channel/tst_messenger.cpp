@@ -76,7 +76,8 @@ private Q_SLOTS:
         QTRY_COMPARE(completed, (QList<QByteArray>{"b"_ba, "a"_ba, "c"_ba}));
 
         // Handled and unhandled sends complete in the order they were made.
-        messenger.setHandler(channel, [](const QByteArray &message, Messenger::Reply reply) { reply(message); });
+        messenger.setHandler(channel,
+                             [](const QByteArray &message, Messenger::Reply reply) { reply(message); });
         completed.clear();
         collect(messenger.send(channel, "x"_ba), &completed);
         collect(messenger.send(u"nobody"_s, "y"_ba), &completed);
@@ -113,7 +114,8 @@ private Q_SLOTS:
     void handlerRemovedBeforeDelivery()
     {
         Messenger messenger;
-        messenger.setHandler(channel, [](const QByteArray &message, Messenger::Reply reply) { reply(message); });
+        messenger.setHandler(channel,
+                             [](const QByteArray &message, Messenger::Reply reply) { reply(message); });
         QCoro::Task<std::optional<QByteArray>> sending = messenger.send(channel, "m"_ba);
         messenger.setHandler(channel, {});
         QCOMPARE(runSync(std::move(sending)), std::nullopt);
@@ -123,7 +125,8 @@ private Q_SLOTS:
     {
         auto messenger = std::make_unique<Messenger>();
         Messenger::Reply kept;
-        messenger->setHandler(channel, [&](const QByteArray &, Messenger::Reply reply) { kept = std::move(reply); });
+        messenger->setHandler(channel,
+                              [&](const QByteArray &, Messenger::Reply reply) { kept = std::move(reply); });
         QList<QByteArray> completed;
         collect(messenger->send(channel, "delivered"_ba), &completed);
         QTRY_VERIFY(kept);
@@ -144,26 +147,29 @@ private Q_SLOTS:
         QVERIFY(runSync(MethodChannel(channel, &messenger).invoke("m")) == MethodResult::notImplemented());
 
         std::vector<MethodCall> calls;
-        MethodChannel(channel, &messenger).setMethodCallHandler([&](const MethodCall &call, MethodReply reply) {
-            calls.push_back(call);
-            if (call.method == "ok")
-                reply.success(call.arguments);
-            else if (call.method == "fail")
-                reply.error("e", "why", std::int32_t(1));
-            else
-                reply.notImplemented();
-        });
+        MethodChannel(channel, &messenger)
+            .setMethodCallHandler([&](const MethodCall &call, MethodReply reply) {
+                calls.push_back(call);
+                if (call.method == "ok")
+                    reply.success(call.arguments);
+                else if (call.method == "fail")
+                    reply.error("e", "why", std::int32_t(1));
+                else
+                    reply.notImplemented();
+            });
         // The channel object is a temporary, gone long before the reply.
         QVERIFY(runSync(MethodChannel(channel, &messenger).invoke("ok", "x")) == MethodResult::success("x"));
         QVERIFY(runSync(MethodChannel(channel, &messenger).invoke("fail")) ==
                 MethodResult::error("e", "why", std::int32_t(1)));
-        QVERIFY(runSync(MethodChannel(channel, &messenger).invoke("other")) == MethodResult::notImplemented());
+        QVERIFY(runSync(MethodChannel(channel, &messenger).invoke("other")) ==
+                MethodResult::notImplemented());
         QCOMPARE(calls.size(), 3u);
         QVERIFY(calls[0] == (MethodCall{"ok", "x"}));
 
         // A message that is no method call: the empty reply and one line, and the handler never sees it.
         QTest::ignoreMessage(QtWarningMsg, "Could not decode a method call on channel test/channel");
-        const std::optional<QByteArray> reply = runSync(messenger.send(channel, QByteArray::fromHex("07 01 6d")));
+        const std::optional<QByteArray> reply =
+            runSync(messenger.send(channel, QByteArray::fromHex("07 01 6d")));
         QVERIFY(reply.has_value() && reply->isEmpty());
         QCOMPARE(calls.size(), 3u);
 
@@ -175,7 +181,8 @@ private Q_SLOTS:
     {
         Messenger messenger;
         messenger.setHandler(channel, [](const QByteArray &, Messenger::Reply reply) { reply("\x02"_ba); });
-        QVERIFY_THROWS_EXCEPTION(MalformedReplyError, runSync(MethodChannel(channel, &messenger).invoke("m")));
+        QVERIFY_THROWS_EXCEPTION(MalformedReplyError,
+                                 runSync(MethodChannel(channel, &messenger).invoke("m")));
     }
 };
 

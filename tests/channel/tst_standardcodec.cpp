@@ -48,32 +48,36 @@ private Q_SLOTS:
         QTest::newRow("false") << EncodableValue(false) << hex("02");
         QTest::newRow("int32") << EncodableValue(std::int32_t(0x12345678)) << hex("03 78563412");
         QTest::newRow("int32 negative") << EncodableValue(std::int32_t(-2)) << hex("03 feffffff");
-        QTest::newRow("int64") << EncodableValue(std::int64_t(0x0102030405060708)) << hex("04 0807060504030201");
+        QTest::newRow("int64") << EncodableValue(std::int64_t(0x0102030405060708))
+                               << hex("04 0807060504030201");
         QTest::newRow("int64 min") << EncodableValue(std::numeric_limits<std::int64_t>::min())
                                    << hex("04 0000000000000080");
         // The type byte at 0, padding up to 8.
         QTest::newRow("float64") << EncodableValue(1.0) << hex("06 00000000000000 000000000000f03f");
         QTest::newRow("string") << EncodableValue("h\xc3\xa9llo") << hex("07 06 68c3a96c6c6f");
         QTest::newRow("empty string") << EncodableValue("") << hex("07 00");
-        QTest::newRow("byte list") << EncodableValue(std::vector<std::uint8_t>{1, 2, 255}) << hex("08 03 0102ff");
+        QTest::newRow("byte list") << EncodableValue(std::vector<std::uint8_t>{1, 2, 255})
+                                   << hex("08 03 0102ff");
         QTest::newRow("int32 list") << EncodableValue(std::vector<std::int32_t>{1, -1})
                                     << hex("09 02 0000 01000000 ffffffff");
         QTest::newRow("int64 list") << EncodableValue(std::vector<std::int64_t>{1})
                                     << hex("0a 01 000000000000 0100000000000000");
         QTest::newRow("float64 list") << EncodableValue(std::vector<double>{1.0, -2.0})
                                       << hex("0b 02 000000000000 000000000000f03f 00000000000000c0");
-        QTest::newRow("float32 list") << EncodableValue(std::vector<float>{1.0f}) << hex("0e 01 0000 0000803f");
+        QTest::newRow("float32 list")
+            << EncodableValue(std::vector<float>{1.0f}) << hex("0e 01 0000 0000803f");
         // An empty numeric list still pads: the padding follows the size, not the first element.
-        QTest::newRow("empty int64 list") << EncodableValue(std::vector<std::int64_t>{}) << hex("0a 00 000000000000");
+        QTest::newRow("empty int64 list")
+            << EncodableValue(std::vector<std::int64_t>{}) << hex("0a 00 000000000000");
         QTest::newRow("list") << EncodableValue(EncodableList{std::int32_t(1), "a"})
                               << hex("0c 02 03 01000000 07 01 61");
         QTest::newRow("map") << EncodableValue(map({{"title", "Pelmora"}}))
                              << hex("0d 01 07 05 7469746c65 07 07 50656c6d6f7261");
-        QTest::newRow("nested maps")
-            << EncodableValue(map({{"a", map({{"b", EncodableValue()}})}, {std::int32_t(2), EncodableList{}}}))
-            << hex("0d 02 07 01 61 0d 01 07 01 62 00 03 02000000 0c 00");
-        QTest::newRow("byte-list key") << EncodableValue(map({{std::vector<std::uint8_t>{'a'}, true}}))
-                                       << hex("0d 01 08 01 61 01");
+        QTest::newRow("nested maps") << EncodableValue(map({{"a", map({{"b", EncodableValue()}})},
+                                                            {std::int32_t(2), EncodableList{}}}))
+                                     << hex("0d 02 07 01 61 0d 01 07 01 62 00 03 02000000 0c 00");
+        QTest::newRow("byte-list key")
+            << EncodableValue(map({{std::vector<std::uint8_t>{'a'}, true}})) << hex("0d 01 08 01 61 01");
 
         // Alignment counts from the start of the message, not of the value.
         QTest::newRow("float64 after 6 bytes")
@@ -86,9 +90,11 @@ private Q_SLOTS:
             << EncodableValue(EncodableList{true, std::vector<std::int32_t>{5}})
             << hex("0c 02 01 09 01 000000 05000000");
         QTest::newRow("float32 list after 5 bytes")
-            << EncodableValue(EncodableList{true, std::vector<float>{1.0f}}) << hex("0c 02 01 0e 01 000000 0000803f");
+            << EncodableValue(EncodableList{true, std::vector<float>{1.0f}})
+            << hex("0c 02 01 0e 01 000000 0000803f");
         QTest::newRow("float32 list after 8 bytes, no padding")
-            << EncodableValue(EncodableList{"ab", std::vector<float>{1.0f}}) << hex("0c 02 07 02 6162 0e 01 0000803f");
+            << EncodableValue(EncodableList{"ab", std::vector<float>{1.0f}})
+            << hex("0c 02 07 02 6162 0e 01 0000803f");
         QTest::newRow("int64 list after 5 bytes")
             << EncodableValue(EncodableList{true, std::vector<std::int64_t>{-1}})
             << hex("0c 02 01 0a 01 000000 ffffffffffffffff");
@@ -101,11 +107,11 @@ private Q_SLOTS:
         QTest::newRow("size 254") << text(254) << hex("07 fe fe00") + repeated('x', 254);
         QTest::newRow("size 65535") << text(65535) << hex("07 fe ffff") + repeated('x', 65535);
         QTest::newRow("size 65536") << text(65536) << hex("07 ff 00000100") + repeated('x', 65536);
-        QTest::newRow("list of 254")
-            << EncodableValue(EncodableList(254, EncodableValue())) << hex("0c fe fe00") + repeated(0, 254);
+        QTest::newRow("list of 254") << EncodableValue(EncodableList(254, EncodableValue()))
+                                     << hex("0c fe fe00") + repeated(0, 254);
         // Padding of a numeric list follows the long size form.
-        QTest::newRow("int64 list of 254")
-            << EncodableValue(std::vector<std::int64_t>(254, 0)) << hex("0a fe fe00 00000000") + repeated(0, 254 * 8);
+        QTest::newRow("int64 list of 254") << EncodableValue(std::vector<std::int64_t>(254, 0))
+                                           << hex("0a fe fe00 00000000") + repeated(0, 254 * 8);
     }
 
     void handWrittenVectors()
@@ -121,7 +127,8 @@ private Q_SLOTS:
 
     void methodCallsAndEnvelopes()
     {
-        const QByteArray call = hex("07 0f 7365744c6f63616c697a6174696f6e 0d 01 07 05 7469746c65 07 07 50656c6d6f7261");
+        const QByteArray call =
+            hex("07 0f 7365744c6f63616c697a6174696f6e 0d 01 07 05 7469746c65 07 07 50656c6d6f7261");
         const MethodCall expected{"setLocalization", map({{"title", "Pelmora"}})};
         QCOMPARE(StandardCodec::encodeMethodCall(expected).toHex(' '), call.toHex(' '));
         QVERIFY(StandardCodec::decodeMethodCall(call) == expected);
@@ -142,7 +149,8 @@ private Q_SLOTS:
         QCOMPARE(StandardCodec::encodeErrorEnvelope("bad-arguments").toHex(' '), error.toHex(' '));
         QVERIFY(StandardCodec::decodeEnvelope(error) == MethodResult::error("bad-arguments"));
         const QByteArray fullError = hex("01 07 01 65 07 02 6d73 03 07000000");
-        QCOMPARE(StandardCodec::encodeErrorEnvelope("e", "ms", std::int32_t(7)).toHex(' '), fullError.toHex(' '));
+        QCOMPARE(StandardCodec::encodeErrorEnvelope("e", "ms", std::int32_t(7)).toHex(' '),
+                 fullError.toHex(' '));
         QVERIFY(StandardCodec::decodeEnvelope(fullError) == MethodResult::error("e", "ms", std::int32_t(7)));
 
         QVERIFY(StandardCodec::decodeEnvelope(QByteArray()) == MethodResult::notImplemented());
@@ -159,7 +167,8 @@ private Q_SLOTS:
         // Strings are not checked for UTF-8 on the way in: the receiver decides.
         QVERIFY(StandardCodec::decodeValue(hex("07 02 c328")) == EncodableValue(std::string("\xc3\x28")));
         // A key twice: lookups take the last.
-        const std::optional<EncodableValue> twice = StandardCodec::decodeValue(hex("0d 02 07 01 6b 01 07 01 6b 02"));
+        const std::optional<EncodableValue> twice =
+            StandardCodec::decodeValue(hex("0d 02 07 01 6b 01 07 01 6b 02"));
         QVERIFY(twice.has_value());
         QVERIFY(twice->find("k") && *twice->find("k") == EncodableValue(false));
         QVERIFY(!twice->find(std::vector<std::uint8_t>{'k'}));
@@ -207,10 +216,10 @@ private Q_SLOTS:
 
     void everyPrefixOfAGoodMessageIsRejected()
     {
-        const EncodableValue value(
-            EncodableList{std::int32_t(1), std::int64_t(2), 3.0, "four", std::vector<std::uint8_t>{5},
-                          std::vector<std::int32_t>{6}, std::vector<std::int64_t>{7}, std::vector<double>{8.0},
-                          std::vector<float>{9.0f}, map({{"ten", EncodableList{EncodableValue(), true, false}}})});
+        const EncodableValue value(EncodableList{
+            std::int32_t(1), std::int64_t(2), 3.0, "four", std::vector<std::uint8_t>{5},
+            std::vector<std::int32_t>{6}, std::vector<std::int64_t>{7}, std::vector<double>{8.0},
+            std::vector<float>{9.0f}, map({{"ten", EncodableList{EncodableValue(), true, false}}})});
         const QByteArray bytes = StandardCodec::encodeValue(value);
         QVERIFY(StandardCodec::decodeValue(bytes) == value);
         for (qsizetype length = 0; length < bytes.size(); ++length) {
@@ -222,9 +231,7 @@ private Q_SLOTS:
 
     void depthLimit()
     {
-        const auto nested = [](int lists) {
-            return QByteArray("\x0c\x01", 2).repeated(lists) + hex("00");
-        };
+        const auto nested = [](int lists) { return QByteArray("\x0c\x01", 2).repeated(lists) + hex("00"); };
         QVERIFY(StandardCodec::decodeValue(nested(StandardCodec::maxDepth)).has_value());
         QVERIFY(!StandardCodec::decodeValue(nested(StandardCodec::maxDepth + 1)).has_value());
         // Maps count the same way, and deep nesting cannot hide in a key.
@@ -286,7 +293,8 @@ private Q_SLOTS:
             QVERIFY(StandardCodec::decodeValue(bytes) == value);
         }
         // NaN never equals itself: compare its bits after the trip.
-        const std::optional<EncodableValue> decoded = StandardCodec::decodeValue(StandardCodec::encodeValue(nan));
+        const std::optional<EncodableValue> decoded =
+            StandardCodec::decodeValue(StandardCodec::encodeValue(nan));
         QVERIFY(decoded && decoded->getIf<double>() && std::isnan(*decoded->getIf<double>()));
     }
 };

@@ -15,7 +15,8 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-std::unique_ptr<AppLocalizations> catalogue(const QString &language, std::optional<QString> region = std::nullopt)
+std::unique_ptr<AppLocalizations> catalogue(const QString &language,
+                                            std::optional<QString> region = std::nullopt)
 {
     return lookupAppLocalizations(AppLocale(language, std::nullopt, std::move(region)));
 }
@@ -69,7 +70,8 @@ class TestDesktopLocalization : public QObject
         for (const MethodCall &call : m_calls) {
             const EncodableValue *title = call.arguments.find("title");
             const std::string *text = title ? title->getIf<std::string>() : nullptr;
-            titles << (call.method == "setLocalization" && text ? QString::fromStdString(*text) : u"<bad call>"_s);
+            titles << (call.method == "setLocalization" && text ? QString::fromStdString(*text)
+                                                                : u"<bad call>"_s);
         }
         return titles;
     }
@@ -192,8 +194,10 @@ private Q_SLOTS:
         const LogCapture log;
         bridge.catalogueChanged(*catalogue(u"en"_s));
         QCOMPARE(sentTitles().size(), 1);
-        QCOMPARE(log.lines(),
-                 QStringList{u"pelmora.desktop_localization: Could not update the native window localization: window-title"_s});
+        QCOMPARE(
+            log.lines(),
+            QStringList{
+                u"pelmora.desktop_localization: Could not update the native window localization: window-title"_s});
 
         bridge.catalogueChanged(*catalogue(u"en"_s));
         QCOMPARE(sentTitles().size(), 1);
@@ -209,8 +213,9 @@ private Q_SLOTS:
 
         const LogCapture log;
         bridge.catalogueChanged(*catalogue(u"en"_s));
-        QTRY_COMPARE(log.lines(), QStringList{u"pelmora.desktop_localization: updating the native window title "
-                                              "failed: malformed reply on channel com.quenby.tandrel/localization"_s});
+        QTRY_COMPARE(log.lines(),
+                     QStringList{u"pelmora.desktop_localization: updating the native window title "
+                                 "failed: malformed reply on channel com.quenby.tandrel/localization"_s});
     }
 
     // The call needs nothing of the catalogue once started.

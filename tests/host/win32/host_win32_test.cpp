@@ -56,8 +56,8 @@ void checkEqual(const std::string &actual, const std::string &expected, const ch
                     actual.size(), printable(expected).c_str(), expected.size());
 }
 
-void checkList(const std::vector<std::string> &actual, const std::vector<std::string> &expected, const char *what,
-               int line)
+void checkList(const std::vector<std::string> &actual, const std::vector<std::string> &expected,
+               const char *what, int line)
 {
     check(actual == expected, what, line);
     if (actual != expected) {
@@ -102,7 +102,8 @@ void commandLines()
     using win32::CommandLineArgumentsUtf8;
     CHECK_LIST(CommandLineArgumentsUtf8(L"Pelmora.exe"), {});
     CHECK_LIST(CommandLineArgumentsUtf8(L"Pelmora.exe "), {});
-    CHECK_LIST(CommandLineArgumentsUtf8(L"\"C:\\Program Files\\Pelmora\\Pelmora.exe\" one  two"), {"one", "two"});
+    CHECK_LIST(CommandLineArgumentsUtf8(L"\"C:\\Program Files\\Pelmora\\Pelmora.exe\" one  two"),
+               {"one", "two"});
     CHECK_LIST(CommandLineArgumentsUtf8(L"p \"a b\" \"\" c"), {"a b", "", "c"});
     // Backslashes are literal unless they precede a quote: 2n+1 give n and a quote, 2n give n and end it.
     CHECK_LIST(CommandLineArgumentsUtf8(L"p C:\\dir\\ a\\\\b"), {"C:\\dir\\", "a\\\\b"});
@@ -114,7 +115,8 @@ void commandLines()
     CHECK_LIST(CommandLineArgumentsUtf8(L"p a \xd800 b"), {"a", "", "b"});
 }
 
-constexpr const wchar_t *personalizeKey = L"Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize";
+constexpr const wchar_t *personalizeKey =
+    L"Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize";
 constexpr const wchar_t *lightThemeValue = L"AppsUseLightTheme";
 
 void setLightTheme(DWORD type, const void *data, DWORD size)
@@ -187,14 +189,17 @@ void windowTitle()
     CHECK(window != nullptr);
     CHECK(!IsWindowVisible(window));
 
-    CHECK(SetWindowTitleUtf8(window, "Activer le d\xc3\xa9" "bogage") == TitleOutcome::set);
-    CHECK(windowText(window) == L"Activer le d\u00e9" L"bogage");
+    CHECK(SetWindowTitleUtf8(window, "Activer le d\xc3\xa9"
+                                     "bogage") == TitleOutcome::set);
+    CHECK(windowText(window) == L"Activer le d\u00e9"
+                                L"bogage");
     CHECK(SetWindowTitleUtf8(window, "\xe3\x83\xaf\xf0\x9f\x98\x80") == TitleOutcome::set);
     CHECK(windowText(window) == L"\u30ef\U0001F600");
 
     // Malformed UTF-8 changes nothing.
     for (const char *bad : {"\xc3(", "a\xc0\xaf", "\xed\xa0\x80", "\xf4\x90\x80\x80", "tail\xe3\x83"}) {
-        check(SetWindowTitleUtf8(window, bad) == TitleOutcome::invalidTitle, printable(bad).c_str(), __LINE__);
+        check(SetWindowTitleUtf8(window, bad) == TitleOutcome::invalidTitle, printable(bad).c_str(),
+              __LINE__);
         CHECK(windowText(window) == L"\u30ef\U0001F600");
     }
     // The title ends at its NUL; the empty title is a title.
@@ -266,8 +271,9 @@ void resources()
     HRSRC manifestResource = FindResourceW(self, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24)); // RT_MANIFEST
     CHECK(manifestResource != nullptr);
     if (manifestResource) {
-        const std::string manifest(static_cast<const char *>(LockResource(LoadResource(self, manifestResource))),
-                                   SizeofResource(self, manifestResource));
+        const std::string manifest(
+            static_cast<const char *>(LockResource(LoadResource(self, manifestResource))),
+            SizeofResource(self, manifestResource));
         for (const char *part : {"level=\"asInvoker\"", "uiAccess=\"false\"", ">PerMonitorV2</dpiAwareness>",
                                  "<supportedOS Id=\"{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}\"/>"})
             check(manifest.find(part) != std::string::npos, part, __LINE__);
@@ -304,16 +310,16 @@ void resources()
         const wchar_t *name;
         const wchar_t *value;
     } strings[] = {
-        {L"CompanyName", L"com.quenby"},       {L"FileDescription", L"Pelmora"},
-        {L"FileVersion", L"1.0.6+7"},          {L"InternalName", L"Pelmora"},
-        {L"OriginalFilename", L"Pelmora.exe"}, {L"ProductName", L"Pelmora"},
+        {L"CompanyName", L"com.quenby"}, {L"FileDescription", L"Pelmora"},      {L"FileVersion", L"1.0.6+7"},
+        {L"InternalName", L"Pelmora"},   {L"OriginalFilename", L"Pelmora.exe"}, {L"ProductName", L"Pelmora"},
         {L"ProductVersion", L"1.0.6+7"},
     };
     for (const auto &item : strings) {
         const std::wstring query = std::wstring(L"\\StringFileInfo\\040904e4\\") + item.name;
         wchar_t *value = nullptr;
         UINT length = 0;
-        const bool found = VerQueryValueW(block.data(), query.c_str(), reinterpret_cast<void **>(&value), &length);
+        const bool found =
+            VerQueryValueW(block.data(), query.c_str(), reinterpret_cast<void **>(&value), &length);
         CHECK_EQUAL(found && value ? utf8(value) : std::string("<missing>"), utf8(item.value));
     }
 }
