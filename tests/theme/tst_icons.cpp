@@ -7,6 +7,10 @@
 #include <QQuickWindow>
 #include <QTest>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -83,6 +87,12 @@ private Q_SLOTS:
     // The way the screens show them: a control's icon.source and icon.color.
     void controlsColourTheIcons()
     {
+#if defined(__SANITIZE_ADDRESS__)
+        // Qt 6.4 leaks the coloured copy of every icon: QQuickIconImage::pixmapChange hands it to
+        // QQuickPixmap::setImage, and neither the image nor its scene-graph texture is ever freed.
+        // Memory errors are still checked here; only the leak report of this window is off.
+        const __lsan::ScopedDisabler qtLeaksColouredIcons;
+#endif
         QQuickStyle::setStyle(u"Material"_s);
         QQmlApplicationEngine engine;
         engine.loadData("import QtQuick\n"
