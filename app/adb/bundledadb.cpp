@@ -241,15 +241,16 @@ QCoro::Task<AdbSessionPtr> BundledAdb::start()
         tieToThisProcess(process);
         // The exit watch: a server that dies on its own takes its session with it, and the next
         // request starts a new one.
-        connect(process, &QProcess::finished, this, [this, process, port](int code, QProcess::ExitStatus status) {
-            qCDebug(lcAdb) << "the server on port" << port << "exited:" << status << code
-                           << (m_process == process ? "- its session ends" : "");
-            if (m_process == process) {
-                m_process = nullptr;
-                m_session.reset();
-            }
-            process->deleteLater();
-        });
+        connect(process, &QProcess::finished, this,
+                [this, process, port](int code, QProcess::ExitStatus status) {
+                    qCDebug(lcAdb) << "the server on port" << port << "exited:" << status << code
+                                   << (m_process == process ? "- its session ends" : "");
+                    if (m_process == process) {
+                        m_process = nullptr;
+                        m_session.reset();
+                    }
+                    process->deleteLater();
+                });
         process->start();
         while (self && process->state() == QProcess::Starting)
             co_await SignalWait(process, &QProcess::started, &QProcess::errorOccurred,

@@ -142,7 +142,8 @@ void PreferencesStore::removeStaleTemporaries() const
                               return c.unicode() < 128 && c.isLetterOrNumber();
                           });
         if (ours && !QFile::remove(folder.filePath(name)))
-            qCWarning(lcMain).noquote() << "Could not remove the stale temporary file" << folder.filePath(name);
+            qCWarning(lcMain).noquote()
+                << "Could not remove the stale temporary file" << folder.filePath(name);
     }
 }
 

@@ -89,7 +89,8 @@ private Q_SLOTS:
         QTest::newRow("invalid UTF-8")
             << QList<QByteArray>{"OKAYab\xff\xc3(z"} << false << QStringLiteral(u"ab\uFFFD\uFFFD(z");
         QTest::newRow("a byte-order mark opening the output is kept")
-            << QList<QByteArray>{"OKAY\xef\xbb\xbfrestarting"} << false << QStringLiteral(u"\uFEFFrestarting");
+            << QList<QByteArray>{"OKAY\xef\xbb\xbfrestarting"} << false
+            << QStringLiteral(u"\uFEFFrestarting");
         QTest::newRow("a frame that is only a byte-order mark")
             << QList<QByteArray>{"OKAY0003\xef\xbb\xbf"} << true << QStringLiteral(u"\uFEFF");
         QTest::newRow("a sequence cut off at the end")

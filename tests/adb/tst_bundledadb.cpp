@@ -22,7 +22,8 @@ namespace {
 const QString versionRequest = QStringLiteral("host:version");
 
 // Notes when `task` ended, on `clock`, and how.
-QCoro::Task<> noteEnd(QCoro::Task<QString> task, const QElapsedTimer *clock, qint64 *endedAt, QString *outcome)
+QCoro::Task<> noteEnd(QCoro::Task<QString> task, const QElapsedTimer *clock, qint64 *endedAt,
+                      QString *outcome)
 {
     try {
         *outcome = co_await task;
@@ -91,9 +92,10 @@ private Q_SLOTS:
 
     void closeDuringStart()
     {
-        FakeAdbFixture fake(QJsonObject{
-            {QStringLiteral("services"),
-             QJsonObject{{versionRequest, QJsonObject{{QStringLiteral("fault"), QStringLiteral("silent")}}}}}});
+        FakeAdbFixture fake(
+            QJsonObject{{QStringLiteral("services"),
+                         QJsonObject{{versionRequest,
+                                      QJsonObject{{QStringLiteral("fault"), QStringLiteral("silent")}}}}}});
         BundledAdb adb(FakeAdbFixture::executable());
         auto starting = adb.owned();
         // Into the polls: the first one waits for its answer.
@@ -108,7 +110,8 @@ private Q_SLOTS:
         runSync(adb.close(), 100ms);
         ScriptedServer server({"OKAY00040029"});
         QCOMPARE(outcomeOf(adb.owned()), QStringLiteral("serverUnavailable"));
-        QCOMPARE(outcomeOf(adb.exchange(server.port(), versionRequest, true)), QStringLiteral("serverUnavailable"));
+        QCOMPARE(outcomeOf(adb.exchange(server.port(), versionRequest, true)),
+                 QStringLiteral("serverUnavailable"));
         const auto startsAtClose = fake.starts().size();
         QTest::qWait(50);
         QCOMPARE(server.connections(), 0);
@@ -119,11 +122,11 @@ private Q_SLOTS:
     // server ignores termination, so it would hold the exchange for the whole grace second.
     void closeEndsOpenExchanges()
     {
-        FakeAdbFixture fake(QJsonObject{
-            {QStringLiteral("ignoreTerminate"), true},
-            {QStringLiteral("services"),
-             QJsonObject{{QStringLiteral("host:features"),
-                          QJsonObject{{QStringLiteral("fault"), QStringLiteral("silent")}}}}}});
+        FakeAdbFixture fake(
+            QJsonObject{{QStringLiteral("ignoreTerminate"), true},
+                        {QStringLiteral("services"),
+                         QJsonObject{{QStringLiteral("host:features"),
+                                      QJsonObject{{QStringLiteral("fault"), QStringLiteral("silent")}}}}}});
         BundledAdb adb(FakeAdbFixture::executable());
         const AdbSessionPtr session = runSync(adb.owned());
         QElapsedTimer clock;
@@ -154,8 +157,9 @@ private Q_SLOTS:
     {
         QFETCH(bool, legacy);
         const QString typedList = QStringLiteral("host:track-devices-proto-text");
-        const QJsonObject behaviour = legacy ? QJsonObject{{QStringLiteral("delayMs"), 200}}
-                                             : QJsonObject{{QStringLiteral("fault"), QStringLiteral("silent")}};
+        const QJsonObject behaviour = legacy
+                                          ? QJsonObject{{QStringLiteral("delayMs"), 200}}
+                                          : QJsonObject{{QStringLiteral("fault"), QStringLiteral("silent")}};
         FakeAdbFixture fake(QJsonObject{{QStringLiteral("legacy"), legacy},
                                         {QStringLiteral("services"), QJsonObject{{typedList, behaviour}}}});
         auto *adb = new BundledAdb(FakeAdbFixture::executable());
@@ -409,7 +413,8 @@ private Q_SLOTS:
             {QStringLiteral("host:unknown"), AdbIssue::rejected},
         };
         for (const auto &[service, issue] : cases)
-            QCOMPARE(outcomeOf(adb.exchange(port, service, true, nullptr, 150ms)), QString::fromLatin1(adbIssueName(issue)));
+            QCOMPARE(outcomeOf(adb.exchange(port, service, true, nullptr, 150ms)),
+                     QString::fromLatin1(adbIssueName(issue)));
         runSync(adb.close());
     }
 

@@ -84,7 +84,6 @@ int main(int argc, char **argv)
     // Stands for another program taking the reserved port before this server could bind it.
     const bool portTaken = earlierStarts < scenario.value(u"portTakenStarts").toInt();
 
-
     FakeAdbServer server(scenario);
     if (scenario.value(u"listen").toBool(true)) {
         QTimer::singleShot(scenario.value(u"listenDelayMs").toInt(), &server, [&server, port, portTaken] {

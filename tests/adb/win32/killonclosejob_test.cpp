@@ -55,7 +55,8 @@ int owner(const wchar_t *pidFile)
         TerminateProcess(sleeper.hProcess, 1);
         return 3;
     }
-    HANDLE file = CreateFileW(pidFile, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file =
+        CreateFileW(pidFile, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     const std::string text = std::to_string(sleeper.dwProcessId);
     DWORD written = 0;
     WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
@@ -83,8 +84,8 @@ int test()
 
     wchar_t folder[MAX_PATH];
     GetTempPathW(MAX_PATH, folder);
-    const std::wstring pidFile = std::wstring(folder) + L"pelmora-killonclosejob-" +
-                                 std::to_wstring(GetCurrentProcessId()) + L".txt";
+    const std::wstring pidFile =
+        std::wstring(folder) + L"pelmora-killonclosejob-" + std::to_wstring(GetCurrentProcessId()) + L".txt";
     DeleteFileW(pidFile.c_str());
 
     const PROCESS_INFORMATION ownerInfo = startSelf(L"owner \"" + pidFile + L"\"");
@@ -107,7 +108,8 @@ int test()
     }
     HANDLE sleeper = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, sleeperId);
     check(sleeper != nullptr, "the sleeper can be watched", __LINE__);
-    check(WaitForSingleObject(sleeper, 0) == WAIT_TIMEOUT, "the sleeper runs while its owner lives", __LINE__);
+    check(WaitForSingleObject(sleeper, 0) == WAIT_TIMEOUT, "the sleeper runs while its owner lives",
+          __LINE__);
 
     TerminateProcess(ownerInfo.hProcess, 9);
     WaitForSingleObject(ownerInfo.hProcess, 5000);
