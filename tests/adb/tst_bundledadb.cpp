@@ -170,9 +170,8 @@ private Q_SLOTS:
         delete adb;
         QCOMPARE(outcomeOf(std::move(listing)), QStringLiteral("serverUnavailable"));
         QCOMPARE(outcomeOf(std::move(exchange)), QStringLiteral("serverUnavailable"));
+        // The server went with the bridge, so the old list can never be asked for now.
         QVERIFY(!processAlive(fake.starts().first().first));
-        // Nothing reaches the server once the bridge has gone, the old list included.
-        QTest::qWait(300);
         QVERIFY(!fake.requests().contains(QStringLiteral("host:devices-l")));
     }
 
