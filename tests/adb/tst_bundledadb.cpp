@@ -324,7 +324,7 @@ private Q_SLOTS:
         for (const QString &part : {QStringLiteral("on port %1 attempt 1").arg(port),
                                     QStringLiteral("answered host:version with \"0029\""),
                                     QStringLiteral("to terminate"), QStringLiteral("exited")})
-            QVERIFY2(told.contains(part), qPrintable(part + u" missing from:\n" + told));
+            QVERIFY2(told.contains(part), qPrintable(part + QStringLiteral(" missing from:\n") + told));
     }
 
     void takenPortMovesToANewPort()
