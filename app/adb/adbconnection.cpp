@@ -3,6 +3,7 @@
 #include "adbfailure.h"
 #include "adbrefusal.h"
 #include "signalwait.h"
+#include "utf8text.h"
 
 #include <stdexcept>
 
@@ -72,7 +73,7 @@ QCoro::Task<QString> AdbConnection::readFrame()
 
 QCoro::Task<QString> AdbConnection::read(qsizetype count)
 {
-    co_return QString::fromUtf8(co_await readBytes(count));
+    co_return utf8Text(co_await readBytes(count));
 }
 
 QCoro::Task<QByteArray> AdbConnection::readBytes(qsizetype count)
@@ -99,7 +100,7 @@ QCoro::Task<QString> AdbConnection::readOutput()
         if (result.size() > outputLimit)
             throw AdbFailure(AdbIssue::rejected);
     }
-    co_return QString::fromUtf8(result);
+    co_return utf8Text(result);
 }
 
 void AdbConnection::close()

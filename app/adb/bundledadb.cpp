@@ -2,6 +2,7 @@
 
 #include "adbconnection.h"
 #include "adbfailure.h"
+#include "adblogging.h"
 #include "adbrefusal.h"
 #include "lanaddress.h"
 #include "signalwait.h"
@@ -17,7 +18,14 @@
 #include <QTimer>
 
 #ifdef Q_OS_WIN
+#include "win32/killonclosejob.h"
+
 #include <windows.h>
+#endif
+#ifdef Q_OS_LINUX
+#include <csignal>
+#include <sys/prctl.h>
+#include <unistd.h>
 #endif
 
 #include <algorithm>
@@ -50,9 +58,31 @@ void requestTermination(QProcess *process)
 {
 #ifdef Q_OS_WIN
     // terminate() only posts WM_CLOSE, which a console program like adb never reads.
+    qCDebug(lcAdb) << "killing the server" << process->processId();
     process->kill();
 #else
+    qCDebug(lcAdb) << "asking the server" << process->processId() << "to terminate";
     process->terminate();
+#endif
+}
+
+// The private server must not outlive Pelmora, however Pelmora ends (a kill included): it would go on
+// holding the USB devices and its port, re-parented to init, and nobody would ever stop it.
+void tieToThisProcess(QProcess *process)
+{
+#if defined(Q_OS_LINUX)
+    const pid_t parent = ::getpid();
+    // Runs in the child between fork and exec: async-signal-safe calls only. The death signal follows
+    // the thread that forked, which is the UI thread that lives as long as the program.
+    process->setChildProcessModifier([parent] {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        // The parent may have died before the prctl: then no signal would ever come.
+        if (::getppid() != parent)
+            ::_exit(127);
+    });
+#else
+    // Windows: the job object joined once the server runs (see start()).
+    Q_UNUSED(process);
 #endif
 }
 
@@ -74,9 +104,36 @@ BundledAdb::BundledAdb(QString executable, QObject *parent)
     , m_executable(std::move(executable))
 {}
 
-// A server still running is killed by its QProcess's destructor; suspended requests see the bridge
-// gone when they resume and fail with serverUnavailable.
-BundledAdb::~BundledAdb() = default;
+// The bridge may be destroyed from inside one of its sockets' or its server's own signals: a reply's
+// last readyRead resumes the caller that awaited it, and that caller may drop the bridge. So nothing is
+// deleted here. Each socket and process is silenced (no waiting request resumes inside this
+// destructor, nor later inside the socket's own destructor, where it would no longer be a socket),
+// aborted or killed, and handed to the event loop for deletion. Its `destroyed` then ends the waits on
+// it; they find the bridge gone and fail with serverUnavailable.
+BundledAdb::~BundledAdb()
+{
+    m_closed = true;
+    m_session.reset();
+    m_process = nullptr;
+    const auto sockets = findChildren<QTcpSocket *>(Qt::FindDirectChildrenOnly);
+    for (QTcpSocket *socket : sockets) {
+        socket->blockSignals(true);
+        socket->abort();
+        socket->setParent(nullptr);
+        socket->deleteLater();
+    }
+    const auto processes = findChildren<QProcess *>(Qt::FindDirectChildrenOnly);
+    for (QProcess *process : processes) {
+        process->blockSignals(true);
+        if (process->state() != QProcess::NotRunning) {
+            qCDebug(lcAdb) << "killing the server" << process->processId() << "as the bridge goes";
+            process->kill();
+            process->waitForFinished(int(stopGrace.count()));
+        }
+        process->setParent(nullptr);
+        process->deleteLater();
+    }
+}
 
 QString BundledAdb::defaultExecutable()
 {
@@ -165,6 +222,8 @@ QCoro::Task<AdbSessionPtr> BundledAdb::start()
             unavailable();
         const quint16 port = reservePort();
 
+        qCDebug(lcAdb) << "starting" << m_executable << "on port" << port << "attempt" << attempt + 1 << "of"
+                       << startAttempts;
         auto *process = new QProcess(this);
         process->setProgram(m_executable);
         process->setArguments({QStringLiteral("-L"), QStringLiteral("tcp:%1").arg(port),
@@ -179,15 +238,19 @@ QCoro::Task<AdbSessionPtr> BundledAdb::start()
         process->setCreateProcessArgumentsModifier(
             [](QProcess::CreateProcessArguments *arguments) { arguments->flags |= CREATE_NO_WINDOW; });
 #endif
+        tieToThisProcess(process);
         // The exit watch: a server that dies on its own takes its session with it, and the next
         // request starts a new one.
-        connect(process, &QProcess::finished, this, [this, process] {
-            if (m_process == process) {
-                m_process = nullptr;
-                m_session.reset();
-            }
-            process->deleteLater();
-        });
+        connect(process, &QProcess::finished, this,
+                [this, process, port](int code, QProcess::ExitStatus status) {
+                    qCDebug(lcAdb) << "the server on port" << port << "exited:" << status << code
+                                   << (m_process == process ? "- its session ends" : "");
+                    if (m_process == process) {
+                        m_process = nullptr;
+                        m_session.reset();
+                    }
+                    process->deleteLater();
+                });
         process->start();
         while (self && process->state() == QProcess::Starting)
             co_await SignalWait(process, &QProcess::started, &QProcess::errorOccurred,
@@ -195,9 +258,16 @@ QCoro::Task<AdbSessionPtr> BundledAdb::start()
         if (!self)
             unavailable();
         if (process->state() != QProcess::Running) {
+            qCDebug(lcAdb) << "the server did not start:" << process->errorString();
             process->deleteLater();
             unavailable();
         }
+#ifdef Q_OS_WIN
+        // Killed with the job when Pelmora ends, however it ends.
+        if (!win32::addToKillOnCloseJob(static_cast<unsigned long>(process->processId())))
+            qCDebug(lcAdb) << "could not put the server in the kill-on-close job";
+#endif
+        qCDebug(lcAdb) << "server" << process->processId() << "running on port" << port;
         if (m_closed) {
             co_await stop(process);
             unavailable();
@@ -213,9 +283,12 @@ QCoro::Task<AdbSessionPtr> BundledAdb::start()
             std::exception_ptr unexpected;
             try {
                 // The server accepts clients only once its first device scan is over.
-                co_await exchange(port, QStringLiteral("host:version"), true, nullptr, pollLimit);
+                const QString version =
+                    co_await exchange(port, QStringLiteral("host:version"), true, nullptr, pollLimit);
+                qCDebug(lcAdb) << "the server on port" << port << "answered host:version with" << version;
                 answered = true;
-            } catch (const AdbFailure &) {
+            } catch (const AdbFailure &failure) {
+                qCDebug(lcAdb) << "poll" << poll + 1 << "on port" << port << "failed:" << failure.issue();
             } catch (...) {
                 unexpected = std::current_exception();
             }
@@ -251,6 +324,7 @@ QCoro::Task<> BundledAdb::stop(QProcess *process)
     requestTermination(guarded);
     if (co_await waitForExit(guarded, stopGrace))
         co_return;
+    qCDebug(lcAdb) << "killing the server" << guarded->processId() << "which outlived its grace time";
     guarded->kill();
     if (co_await waitForExit(guarded, stopGrace))
         co_return;
@@ -330,8 +404,16 @@ QCoro::Task<QString> BundledAdb::withConnection(quint16 port, Action action, boo
         socket->deleteLater();
     }
     connection.close();
-    if (!self && !failure)
+    if (!self) {
+        // Whatever the cut connection looked like to the action, the bridge itself is gone.
+        if (failure) {
+            try {
+                std::rethrow_exception(failure);
+            } catch (const AdbFailure &) {
+            }
+        }
         unavailable();
+    }
     if (failure)
         std::rethrow_exception(failure);
     co_return result;
@@ -419,8 +501,13 @@ QCoro::Task<DeviceInventory> BundledAdb::inventory(AdbSessionPtr session)
         if (legacy && self)
             m_legacySession = session;
     }
-    if (legacy)
+    if (legacy) {
+        if (!self || m_closed)
+            unavailable();
         listed = co_await legacyInventory(session->port);
+        if (!self)
+            unavailable();
+    }
     for (UsbDevice &device : listed.devices)
         device.session = session;
     co_return listed;

@@ -1,6 +1,7 @@
 #include "deviceinventory.h"
 
 #include "textlines.h"
+#include "utf8text.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -66,38 +67,41 @@ QStringView lineAt(QStringView text, qsizetype from, qsizetype *next)
     return text.sliced(from, end - from);
 }
 
-// The blocks are found as the pattern "^device \{\r?\n([\s\S]*?)^\}" would find them in multi-line
-// mode: a line that starts with "device {", then as few lines as possible up to the next line that
-// starts with "}" (a line starts after an LF). Scanned by hand: a hundred devices read in microseconds.
+// Where the line after the one holding `at` starts, or -1 when that line is the last one (LF, CR LF and
+// a lone CR each end a line).
+qsizetype nextLineStart(QStringView text, qsizetype at)
+{
+    while (at < text.size() && text[at] != u'\n' && text[at] != u'\r')
+        ++at;
+    if (at == text.size())
+        return -1;
+    if (text[at] == u'\r' && at + 1 < text.size() && text[at + 1] == u'\n')
+        return at + 2;
+    return at + 1;
+}
+
+// The blocks are found as the pattern "^device \{\R([\s\S]*?)^\}" would find them in multi-line mode: a
+// line that is "device {", then as few lines as possible up to the next line that starts with "}". A
+// line ends at LF, CR LF or a lone CR. Scanned by hand: a hundred devices read in microseconds.
 template <typename Visit> void forEachBlock(QStringView text, Visit visit)
 {
     const QStringView opening = u"device {";
     qsizetype lineStart = 0;
-    while (lineStart < text.size()) {
-        qsizetype bodyStart = -1;
-        if (text.sliced(lineStart).startsWith(opening)) {
-            qsizetype at = lineStart + opening.size();
-            if (at < text.size() && text[at] == u'\r')
-                ++at;
-            if (at < text.size() && text[at] == u'\n')
-                bodyStart = at + 1;
-        }
-        if (bodyStart >= 0) {
+    while (lineStart >= 0 && lineStart < text.size()) {
+        const qsizetype afterOpening = lineStart + opening.size();
+        if (text.sliced(lineStart).startsWith(opening) && afterOpening < text.size() &&
+            (text[afterOpening] == u'\n' || text[afterOpening] == u'\r')) {
+            const qsizetype bodyStart = nextLineStart(text, afterOpening);
             // The first line start at or after the body's start that holds "}".
             qsizetype close = bodyStart;
-            while (close < text.size() && text[close] != u'}') {
-                close = text.indexOf(u'\n', close);
-                close = close < 0 ? text.size() : close + 1;
-            }
-            if (close < text.size()) {
+            while (close >= 0 && close < text.size() && text[close] != u'}')
+                close = nextLineStart(text, close);
+            if (close >= 0 && close < text.size()) {
                 visit(text.sliced(bodyStart, close - bodyStart));
                 lineStart = close;
             }
         }
-        const qsizetype next = text.indexOf(u'\n', lineStart);
-        if (next < 0)
-            break;
-        lineStart = next + 1;
+        lineStart = nextLineStart(text, lineStart);
     }
 }
 
@@ -203,7 +207,7 @@ std::optional<QString> protoString(const std::optional<QString> &value)
         done = i + 1;
     }
     bytes += inner.sliced(done).toUtf8();
-    return QString::fromUtf8(bytes);
+    return utf8Text(bytes);
 }
 
 DeviceInventory parseDevicesLong(const QString &text)

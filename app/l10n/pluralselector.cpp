@@ -1,5 +1,7 @@
 #include "pluralselector.h"
 
+#include "l10nlogging.h"
+
 #include <unicode/locid.h>
 #include <unicode/plurrule.h>
 
@@ -12,8 +14,10 @@ QString PluralSelector::cldrCategory(const QString &localeName, qint64 count)
     UErrorCode status = U_ZERO_ERROR;
     const icu::Locale locale(localeName.toLatin1().constData());
     const std::unique_ptr<icu::PluralRules> rules(icu::PluralRules::forLocale(locale, status));
-    if (U_FAILURE(status))
+    if (U_FAILURE(status)) {
+        qCWarning(lcL10n) << "ICU has no plural rules for" << localeName << "-" << u_errorName(status);
         return QStringLiteral("other");
+    }
     // ICU evaluates the rules on doubles, so a count beyond 2^53 may read as a neighbour's category;
     // a selection of devices never comes near.
     const icu::UnicodeString keyword = rules->select(double(count));

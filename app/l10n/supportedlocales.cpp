@@ -1,5 +1,6 @@
 #include "supportedlocales.h"
 
+#include "l10nlogging.h"
 #include "supportedtags.h"
 
 const QList<AppLocale> &supportedLocales()
@@ -46,9 +47,7 @@ AppLocale resolveChinese(const std::optional<QString> &script, const std::option
     return AppLocale(QStringLiteral("zh"));
 }
 
-} // namespace
-
-AppLocale resolveSystemLocale(const QList<AppLocale> &preferred, const QList<AppLocale> &supported)
+AppLocale resolveFrom(const QList<AppLocale> &preferred, const QList<AppLocale> &supported)
 {
     for (const AppLocale &wanted : preferred) {
         const QString language = wanted.languageCode();
@@ -68,4 +67,18 @@ AppLocale resolveSystemLocale(const QList<AppLocale> &preferred, const QList<App
         }
     }
     return AppLocale(QStringLiteral("en"));
+}
+
+} // namespace
+
+AppLocale resolveSystemLocale(const QList<AppLocale> &preferred, const QList<AppLocale> &supported)
+{
+    const AppLocale resolved = resolveFrom(preferred, supported);
+    if (lcL10n().isDebugEnabled()) {
+        QStringList tags;
+        for (const AppLocale &locale : preferred)
+            tags.append(locale.toLanguageTag());
+        qCDebug(lcL10n) << "system locales" << tags << "resolved to" << resolved.toLanguageTag();
+    }
+    return resolved;
 }

@@ -11,6 +11,8 @@
 #include <QJsonDocument>
 #include <QSaveFile>
 
+#include <algorithm>
+
 namespace {
 
 // The members of the file, or nothing when it is not valid JSON. Empty content and any value other
@@ -81,6 +83,7 @@ void PreferencesStore::load()
         m_state = State::nowhere;
         return;
     }
+    removeStaleTemporaries();
     // Until the content is known to be ours to rewrite, the file is left alone.
     m_state = State::untouchable;
     QFile file(m_filePath);
@@ -125,6 +128,25 @@ void PreferencesStore::save(const QString &key, const std::optional<QString> &va
     }
 }
 
+void PreferencesStore::removeStaleTemporaries() const
+{
+    // A save killed between linking its complete temporary file and renaming it over the old one
+    // leaves "preferences.json.XXXXXX" behind (X: six letters or digits, as the save file names them).
+    const QFileInfo info(m_filePath);
+    const QString prefix = info.fileName() + u'.';
+    const QDir folder = info.absoluteDir();
+    const QStringList names = folder.entryList({prefix + u'*'}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &name : names) {
+        const QStringView suffix = QStringView(name).sliced(prefix.size());
+        const bool ours = suffix.size() == 6 && std::all_of(suffix.begin(), suffix.end(), [](QChar c) {
+                              return c.unicode() < 128 && c.isLetterOrNumber();
+                          });
+        if (ours && !QFile::remove(folder.filePath(name)))
+            qCWarning(lcMain).noquote()
+                << "Could not remove the stale temporary file" << folder.filePath(name);
+    }
+}
+
 bool PreferencesStore::writeFile(const QByteArray &content, QString *error) const
 {
 #ifndef Q_OS_WIN
@@ -138,7 +160,19 @@ bool PreferencesStore::writeFile(const QByteArray &content, QString *error) cons
     // A temporary file beside the old one, renamed over it once complete: killed or out of disk
     // space half-way, the old file stays whole.
     QSaveFile file(m_filePath);
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly)) {
+        *error = file.errorString();
+        return false;
+    }
+    // A small write only fills Qt's buffer, and Qt 6.4's commit() renames the temporary file over the
+    // old one even when writing that buffer out failed: on a full disk the file would end up empty
+    // and the save would report success. So the buffer is written out, and checked, first.
+    if (file.write(content) != content.size() || !file.flush()) {
+        *error = file.errorString();
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
         *error = file.errorString();
         return false;
     }

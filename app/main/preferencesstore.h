@@ -14,6 +14,9 @@
 // saves reach the disk strictly in the order they were made. A save that does not reach the disk
 // throws PreferencesFailure when awaited.
 //
+// At the first access the store also removes temporary files that a save killed half-way left beside
+// the file ("preferences.json.XXXXXX").
+//
 // A file that is not valid JSON (or cannot be read) is never overwritten: it reads as empty and every
 // save fails without a word. When the folder is unknown (an empty path), reads find nothing and saves
 // have no effect.
@@ -48,6 +51,7 @@ private:
     enum class State { unread, usable, untouchable, nowhere };
 
     void load();
+    void removeStaleTemporaries() const;
     void save(const QString &key, const std::optional<QString> &value);
     bool writeFile(const QByteArray &content, QString *error) const;
 

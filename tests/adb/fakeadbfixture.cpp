@@ -75,5 +75,16 @@ QStringList FakeAdbFixture::environment() const
 
 bool processAlive(qint64 pid)
 {
-    return ::kill(static_cast<pid_t>(pid), 0) == 0;
+    if (::kill(static_cast<pid_t>(pid), 0) != 0)
+        return false;
+    // A server whose parent died is re-parented to whatever reaps orphans here, which may take its time
+    // or never do it: a zombie counts as gone. The state follows the command name, which may hold
+    // blanks and parentheses, so it is read after the last ")".
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray line = stat.readAll();
+    const qsizetype close = line.lastIndexOf(')');
+    const char state = close >= 0 && close + 2 < line.size() ? line[close + 2] : '?';
+    return state != 'Z' && state != 'X';
 }

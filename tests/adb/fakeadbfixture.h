@@ -25,4 +25,5 @@ private:
     QTemporaryDir m_dir;
 };
 
+// True while the process runs; a zombie counts as gone.
 bool processAlive(qint64 pid);

@@ -1,8 +1,8 @@
 // The host-protocol framing, against scripted servers on loopback.
 
 #include "adb/adbconnection.h"
-#include "adb/adbfailure.h"
 #include "adb/bundledadb.h"
+#include "adboutcome.h"
 #include "scriptedserver.h"
 #include "sync.h"
 
@@ -19,14 +19,9 @@ QByteArray failFrame(const QByteArray &message)
     return "FAIL" + QByteArray::number(message.size(), 16).rightJustified(4, '0') + message;
 }
 
-// Runs the exchange and returns its text, or the name when it failed.
 QString outcome(BundledAdb &adb, quint16 port, bool framed, std::chrono::milliseconds limit = 5s)
 {
-    try {
-        return runSync(adb.exchange(port, QStringLiteral("host:version"), framed, nullptr, limit));
-    } catch (const AdbFailure &failure) {
-        return QString::fromLatin1(failure.what());
-    }
+    return outcomeOf(adb.exchange(port, QStringLiteral("host:version"), framed, nullptr, limit));
 }
 } // namespace
 
@@ -93,6 +88,13 @@ private Q_SLOTS:
             << QList<QByteArray>{"OKAY" + QByteArray(1 << 20, 'z')} << false << "rejected";
         QTest::newRow("invalid UTF-8")
             << QList<QByteArray>{"OKAYab\xff\xc3(z"} << false << QStringLiteral(u"ab\uFFFD\uFFFD(z");
+        QTest::newRow("a byte-order mark opening the output is kept")
+            << QList<QByteArray>{"OKAY\xef\xbb\xbfrestarting"} << false
+            << QStringLiteral(u"\uFEFFrestarting");
+        QTest::newRow("a frame that is only a byte-order mark")
+            << QList<QByteArray>{"OKAY0003\xef\xbb\xbf"} << true << QStringLiteral(u"\uFEFF");
+        QTest::newRow("a sequence cut off at the end")
+            << QList<QByteArray>{"OKAYab\xc3"} << false << QStringLiteral(u"ab\uFFFD");
         QTest::newRow("invalid UTF-8 in a frame")
             << QList<QByteArray>{"OKAY0002\xffz"} << true << QStringLiteral(u"\uFFFDz");
     }

@@ -1,13 +1,14 @@
 // The private server's life, with the fake adb server as a real child process.
 
-#include "adb/adbfailure.h"
 #include "adb/bundledadb.h"
+#include "adboutcome.h"
 #include "fakeadbfixture.h"
 #include "scriptedserver.h"
 #include "sync.h"
 
 #include <QElapsedTimer>
 #include <QJsonArray>
+#include <QLoggingCategory>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTcpSocket>
@@ -18,17 +19,25 @@
 using namespace std::chrono_literals;
 
 namespace {
-template <typename T> AdbIssue issueOf(QCoro::Task<T> task)
+const QString versionRequest = QStringLiteral("host:version");
+
+// Notes when `task` ended, on `clock`, and how.
+QCoro::Task<> noteEnd(QCoro::Task<QString> task, const QElapsedTimer *clock, qint64 *endedAt,
+                      QString *outcome)
 {
     try {
-        runSync(std::move(task));
+        *outcome = co_await task;
     } catch (const AdbFailure &failure) {
-        return failure.issue();
+        *outcome = QString::fromLatin1(failure.what());
     }
-    throw std::runtime_error("expected an AdbFailure");
+    *endedAt = clock->elapsed();
 }
 
-const QString versionRequest = QStringLiteral("host:version");
+QCoro::Task<DeviceInventory> listOnce(QString executable)
+{
+    BundledAdb adb(executable);
+    co_return co_await adb.inventory();
+}
 } // namespace
 
 class TestBundledAdb : public QObject
@@ -39,10 +48,10 @@ private Q_SLOTS:
     void missingExecutable()
     {
         BundledAdb adb(QStringLiteral("/nonexistent/adb/adb"));
-        QCOMPARE(issueOf(adb.owned()), AdbIssue::missingAdb);
+        QCOMPARE(outcomeOf(adb.owned()), QStringLiteral("missingAdb"));
         QVERIFY(adb.findChildren<QProcess *>().isEmpty());
         // A later attempt looks again rather than remembering the failure.
-        QCOMPARE(issueOf(adb.owned()), AdbIssue::missingAdb);
+        QCOMPARE(outcomeOf(adb.owned()), QStringLiteral("missingAdb"));
     }
 
     void concurrentRequestsShareOneStart_data()
@@ -57,9 +66,14 @@ private Q_SLOTS:
         QFETCH(int, dripMs);
         FakeAdbFixture fake(QJsonObject{{QStringLiteral("dripMs"), dripMs}});
         BundledAdb adb(FakeAdbFixture::executable());
+        QElapsedTimer clock;
+        clock.start();
         auto first = adb.owned();
         auto second = adb.owned();
         const AdbSessionPtr a = runSync(std::move(first));
+        // The fake answers at once; the first poll still waits 650 + 100 ms (the server takes its time
+        // to scan for devices before it accepts anyone).
+        QVERIFY2(clock.elapsed() >= 745, qPrintable(QString::number(clock.elapsed())));
         const AdbSessionPtr b = runSync(std::move(second));
         QVERIFY(a);
         QCOMPARE(a, b);
@@ -78,14 +92,16 @@ private Q_SLOTS:
 
     void closeDuringStart()
     {
-        FakeAdbFixture fake(QJsonObject{{QStringLiteral("listenDelayMs"), 60000}});
+        FakeAdbFixture fake(
+            QJsonObject{{QStringLiteral("services"),
+                         QJsonObject{{versionRequest,
+                                      QJsonObject{{QStringLiteral("fault"), QStringLiteral("silent")}}}}}});
         BundledAdb adb(FakeAdbFixture::executable());
         auto starting = adb.owned();
-        QTRY_COMPARE(fake.starts().size(), 1);
-        // Past the first wait, into the polls.
-        QTest::qWait(900);
+        // Into the polls: the first one waits for its answer.
+        QTRY_VERIFY_WITH_TIMEOUT(fake.requests().contains(versionRequest), 5000);
         runSync(adb.close());
-        QCOMPARE(issueOf(std::move(starting)), AdbIssue::serverUnavailable);
+        QCOMPARE(outcomeOf(std::move(starting)), QStringLiteral("serverUnavailable"));
         for (const auto &start : fake.starts())
             QVERIFY(!processAlive(start.first));
         QVERIFY(adb.isClosed());
@@ -93,28 +109,119 @@ private Q_SLOTS:
         // A second close does nothing; afterwards nothing reaches the network.
         runSync(adb.close(), 100ms);
         ScriptedServer server({"OKAY00040029"});
-        QCOMPARE(issueOf(adb.owned()), AdbIssue::serverUnavailable);
-        QCOMPARE(issueOf(adb.exchange(server.port(), versionRequest, true)), AdbIssue::serverUnavailable);
+        QCOMPARE(outcomeOf(adb.owned()), QStringLiteral("serverUnavailable"));
+        QCOMPARE(outcomeOf(adb.exchange(server.port(), versionRequest, true)),
+                 QStringLiteral("serverUnavailable"));
         const auto startsAtClose = fake.starts().size();
         QTest::qWait(50);
         QCOMPARE(server.connections(), 0);
         QCOMPARE(fake.starts().size(), startsAtClose);
     }
 
+    // close() cuts the open connections itself rather than leaving that to the server's end: this
+    // server ignores termination, so it would hold the exchange for the whole grace second.
     void closeEndsOpenExchanges()
     {
         FakeAdbFixture fake(
-            QJsonObject{{QStringLiteral("services"),
+            QJsonObject{{QStringLiteral("ignoreTerminate"), true},
+                        {QStringLiteral("services"),
                          QJsonObject{{QStringLiteral("host:features"),
                                       QJsonObject{{QStringLiteral("fault"), QStringLiteral("silent")}}}}}});
         BundledAdb adb(FakeAdbFixture::executable());
         const AdbSessionPtr session = runSync(adb.owned());
-        auto waiting = adb.exchange(session->port, QStringLiteral("host:features"), true);
+        QElapsedTimer clock;
+        qint64 endedAt = -1;
+        QString outcome;
+        auto watch = noteEnd(adb.exchange(session->port, QStringLiteral("host:features"), true), &clock,
+                             &endedAt, &outcome);
         QTRY_VERIFY(fake.requests().contains(QStringLiteral("host:features")));
+        clock.start();
         runSync(adb.close());
+        QVERIFY(clock.elapsed() >= 900);
         // The frame never came: the connection counts as closed by the server.
-        QCOMPARE(issueOf(std::move(waiting)), AdbIssue::deviceGone);
+        QCOMPARE(outcome, QStringLiteral("deviceGone"));
+        QVERIFY2(endedAt >= 0 && endedAt < 300, qPrintable(QString::number(endedAt)));
         QVERIFY(!processAlive(fake.starts().first().first));
+    }
+
+    // Destroyed with requests still waiting: every one of them ends with serverUnavailable, no socket
+    // is touched after it has gone, and the server does not outlive the bridge.
+    void destroyedWithRequestsInFlight_data()
+    {
+        QTest::addColumn<bool>("legacy");
+        QTest::newRow("a frame awaited from a silent server") << false;
+        QTest::newRow("an old server's refusal on its way") << true;
+    }
+
+    void destroyedWithRequestsInFlight()
+    {
+        QFETCH(bool, legacy);
+        const QString typedList = QStringLiteral("host:track-devices-proto-text");
+        const QJsonObject behaviour = legacy
+                                          ? QJsonObject{{QStringLiteral("delayMs"), 200}}
+                                          : QJsonObject{{QStringLiteral("fault"), QStringLiteral("silent")}};
+        FakeAdbFixture fake(QJsonObject{{QStringLiteral("legacy"), legacy},
+                                        {QStringLiteral("services"), QJsonObject{{typedList, behaviour}}}});
+        auto *adb = new BundledAdb(FakeAdbFixture::executable());
+        const AdbSessionPtr session = runSync(adb->owned());
+        auto listing = adb->inventory();
+        auto exchange = adb->exchange(session->port, typedList, true);
+        QTRY_COMPARE(fake.requests().count(typedList), 2);
+        delete adb;
+        QCOMPARE(outcomeOf(std::move(listing)), QStringLiteral("serverUnavailable"));
+        QCOMPARE(outcomeOf(std::move(exchange)), QStringLiteral("serverUnavailable"));
+        // The server went with the bridge, so the old list can never be asked for now.
+        QVERIFY(!processAlive(fake.starts().first().first));
+        QVERIFY(!fake.requests().contains(QStringLiteral("host:devices-l")));
+    }
+
+    // `{ BundledAdb adb; co_await adb.inventory(); }`: the bridge goes inside the continuation of its own
+    // reply, that is inside the reading socket's signal. Run a few times: the socket's deletion under
+    // its own signal did not show every time.
+    void destroyedInsideTheReplysContinuation_data()
+    {
+        QTest::addColumn<bool>("legacy");
+        QTest::newRow("current server") << false;
+        QTest::newRow("old server") << true;
+    }
+
+    void destroyedInsideTheReplysContinuation()
+    {
+        QFETCH(bool, legacy);
+        FakeAdbFixture fake(QJsonObject{{QStringLiteral("legacy"), legacy}});
+        for (int run = 0; run < 4; ++run) {
+            const DeviceInventory listed = runSync(listOnce(FakeAdbFixture::executable()));
+            QVERIFY(listed.devices.isEmpty());
+        }
+        QCOMPARE(fake.starts().size(), 4);
+        for (const auto &start : fake.starts())
+            QTRY_VERIFY(!processAlive(start.first));
+    }
+
+    // Whatever ends the program that owns the bridge, the private server goes with it.
+    void ownerKilled_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("SIGKILL") << int(SIGKILL);
+        QTest::newRow("SIGTERM") << int(SIGTERM);
+    }
+
+    void ownerKilled()
+    {
+        QFETCH(int, signal);
+        FakeAdbFixture fake;
+        QProcess owner;
+        owner.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        owner.start(QStringLiteral(PELMORA_ADB_OWNER), {FakeAdbFixture::executable()});
+        QVERIFY2(owner.waitForReadyRead(30000), "the owner never started its server");
+        QCOMPARE(fake.starts().size(), 1);
+        const qint64 server = fake.starts().first().first;
+        QVERIFY(processAlive(server));
+        ::kill(static_cast<pid_t>(owner.processId()), signal);
+        QVERIFY(owner.waitForFinished(5000));
+        QElapsedTimer clock;
+        clock.start();
+        QTRY_VERIFY_WITH_TIMEOUT(!processAlive(server), 1000);
     }
 
     void serverDiesThenRestarts_data()
@@ -146,8 +253,8 @@ private Q_SLOTS:
         QCOMPARE(fake.starts().size(), 2);
         QVERIFY(after->port != before->port);
         // A device of the old server is refused before anything is sent for it.
-        QCOMPARE(issueOf(adb.exchange(after->port, QStringLiteral("tcpip:5555"), false, &listed)),
-                 AdbIssue::serverUnavailable);
+        QCOMPARE(outcomeOf(adb.exchange(after->port, QStringLiteral("tcpip:5555"), false, &listed)),
+                 QStringLiteral("serverUnavailable"));
         QVERIFY(!fake.requests().contains(QStringLiteral("tcpip:5555")));
         runSync(adb.close());
     }
@@ -172,13 +279,10 @@ private Q_SLOTS:
         if (destroyBridge) {
             // The first attempt gives up after its polls and asks the server to stop.
             QTRY_COMPARE_WITH_TIMEOUT(fake.terminations(), 1, 10000);
-            // Its QProcess kills the server as it goes; a start that went on would launch another one.
-            const QRegularExpression killedRunning(QStringLiteral("^QProcess: Destroyed while process"));
-            QTest::ignoreMessage(QtWarningMsg, killedRunning);
-            QTest::failOnWarning(killedRunning);
+            // The bridge kills the server as it goes; a start that went on would launch another one.
+            QTest::failOnWarning(QRegularExpression(QStringLiteral("^QProcess: Destroyed while process")));
             delete adb;
         } else {
-            QTest::qWait(900);
             QElapsedTimer clock;
             clock.start();
             runSync(adb->close());
@@ -186,9 +290,41 @@ private Q_SLOTS:
             QCOMPARE(fake.terminations(), 1);
             delete adb;
         }
-        QCOMPARE(issueOf(std::move(starting)), AdbIssue::serverUnavailable);
+        QCOMPARE(outcomeOf(std::move(starting)), QStringLiteral("serverUnavailable"));
         QCOMPARE(fake.starts().size(), 1);
         QTRY_VERIFY(!processAlive(fake.starts().first().first));
+    }
+
+    // The bridge's debug log says nothing unless asked; asked, it tells how the server came and went.
+    void debugLog()
+    {
+        FakeAdbFixture fake;
+        static QStringList lines;
+        lines.clear();
+        const QtMessageHandler previous =
+            qInstallMessageHandler([](QtMsgType, const QMessageLogContext &context, const QString &message) {
+                if (qstrcmp(context.category, "pelmora.adb") == 0)
+                    lines.append(message);
+            });
+        auto startAndClose = [] {
+            BundledAdb adb(FakeAdbFixture::executable());
+            const quint16 port = runSync(adb.owned())->port;
+            runSync(adb.close());
+            return port;
+        };
+        startAndClose();
+        const QStringList quiet = lines;
+        QLoggingCategory::setFilterRules(QStringLiteral("pelmora.adb.debug=true"));
+        const quint16 port = startAndClose();
+        QLoggingCategory::setFilterRules(QString());
+        qInstallMessageHandler(previous);
+
+        QCOMPARE(quiet, QStringList());
+        const QString told = lines.join(u'\n');
+        for (const QString &part : {QStringLiteral("on port %1 attempt 1").arg(port),
+                                    QStringLiteral("answered host:version with \"0029\""),
+                                    QStringLiteral("to terminate"), QStringLiteral("exited")})
+            QVERIFY2(told.contains(part), qPrintable(part + QStringLiteral(" missing from:\n") + told));
     }
 
     void takenPortMovesToANewPort()
@@ -208,7 +344,7 @@ private Q_SLOTS:
     {
         FakeAdbFixture fake(QJsonObject{{QStringLiteral("listen"), false}});
         BundledAdb adb(FakeAdbFixture::executable());
-        QCOMPARE(issueOf(adb.owned()), AdbIssue::serverUnavailable);
+        QCOMPARE(outcomeOf(adb.owned()), QStringLiteral("serverUnavailable"));
         const auto starts = fake.starts();
         QCOMPARE(starts.size(), BundledAdb::startAttempts);
         for (const auto &start : starts)
@@ -276,7 +412,8 @@ private Q_SLOTS:
             {QStringLiteral("host:unknown"), AdbIssue::rejected},
         };
         for (const auto &[service, issue] : cases)
-            QCOMPARE(issueOf(adb.exchange(port, service, true, nullptr, 150ms)), issue);
+            QCOMPARE(outcomeOf(adb.exchange(port, service, true, nullptr, 150ms)),
+                     QString::fromLatin1(adbIssueName(issue)));
         runSync(adb.close());
     }
 
@@ -314,7 +451,7 @@ private Q_SLOTS:
         const auto sockets = adb.findChildren<QTcpSocket *>();
         QCOMPARE(sockets.size(), 1);
         Q_EMIT sockets.first()->errorOccurred(QAbstractSocket::NetworkError);
-        QCOMPARE(issueOf(std::move(waiting)), expected);
+        QCOMPARE(outcomeOf(std::move(waiting)), QString::fromLatin1(adbIssueName(expected)));
         runSync(adb.close());
     }
 };

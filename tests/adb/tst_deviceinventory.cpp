@@ -91,11 +91,24 @@ private Q_SLOTS:
                               "  connection_type: USB\r\n  transport_id: 1\r\n}\r\n") +
                    block("  serial: \"a\"\n  state: DEVICE\n  connection_type: USB\n  transport_id: 1\n")
             << QList<UsbDevice>{device("a", {}, "", 1, ready), device("a", {}, "", 1, ready)} << false;
+        QTest::newRow("lone CR ends lines, the opening and the closing one too")
+            << QStringLiteral("device {\r  serial: \"a\"\r  state: DEVICE\r  connection_type: USB\r"
+                              "  transport_id: 1\r}\rdevice {\r\n  serial: \"b\"\r\n  state: DEVICE\r"
+                              "  connection_type: USB\n  transport_id: 2\r}\n")
+            << QList<UsbDevice>{device("a", {}, "", 1, ready), device("b", {}, "", 2, ready)} << false;
+        QTest::newRow("a serial that is only a byte-order mark")
+            << block("  serial: \"\\357\\273\\277\"\n  state: DEVICE\n  connection_type: USB\n"
+                     "  transport_id: 1\n")
+            << QList<UsbDevice>{UsbDevice{QString(QChar(0xfeff)), {}, {}, 1, ready, nullptr}} << false;
         QTest::newRow("text outside blocks and an unclosed block ignored")
             << QStringLiteral("noise\n") +
                    block("  serial: \"a\"\n  state: DEVICE\n  connection_type: USB\n  transport_id: 1\n") +
                    QStringLiteral("device {\n  serial: \"b\"\n  state: DEVICE\n")
             << QList<UsbDevice>{device("a", {}, "", 1, ready)} << false;
+        QTest::newRow("no permission noted even without a serial")
+            << block("  state: NOPERMISSION\n  bus_address: \"usb:1-6\"\n  connection_type: USB\n") +
+                   block("  serial: \"a\"\n  state: DEVICE\n  connection_type: USB\n  transport_id: 1\n")
+            << QList<UsbDevice>{device("a", {}, "", 1, ready)} << true;
         QTest::newRow("no permission only for USB devices")
             << block("  serial: \"a\"\n  state: NOPERMISSION\n  connection_type: SOCKET\n  transport_id: 1\n")
             << QList<UsbDevice>{} << false;
@@ -128,6 +141,8 @@ private Q_SLOTS:
         QTest::newRow("octal UTF-8") << text(u"\"\\303\\251t\\303\\251\"") << text(u"\u00e9t\u00e9");
         QTest::newRow("two octal digits are not an octal escape") << text(u"\"\\12\"") << text(u"12");
         QTest::newRow("lone high byte") << text(u"\"a\\377b\"") << text(u"a\uFFFDb");
+        QTest::newRow("a leading byte-order mark is kept")
+            << text(u"\"\\357\\273\\277x\"") << std::optional(QChar(0xfeff) + QStringLiteral("x"));
         QTest::newRow("text that is already Unicode") << text(u"\"\u00e9\"") << text(u"\u00e9");
     }
 

@@ -1,7 +1,7 @@
 // Switching devices to network debugging, and listing them, through the fake adb server.
 
-#include "adb/adbfailure.h"
 #include "adb/bundledadb.h"
+#include "adboutcome.h"
 #include "fakeadbfixture.h"
 #include "sync.h"
 
@@ -39,15 +39,6 @@ QJsonObject behaviour(const char *key, const QJsonValue &value)
     return QJsonObject{{QString::fromUtf8(key), value}};
 }
 
-// What enable() gave: the address, "none", or the name.
-QString outcome(QCoro::Task<std::optional<QString>> task)
-{
-    try {
-        return runSync(std::move(task)).value_or(QStringLiteral("none"));
-    } catch (const AdbFailure &failure) {
-        return QString::fromLatin1(failure.what());
-    }
-}
 } // namespace
 
 class TestEnable : public QObject
@@ -101,6 +92,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("before"); // what happens between the listing and the click
         QTest::addColumn<QString>("expected");
         QTest::addColumn<bool>("switched"); // whether "tcpip:5555" reached the device
+        // Whether anything at all was sent to the device ("host:transport-id:" after the fresh list).
+        QTest::addColumn<bool>("touched");
         const QJsonObject silent{{QStringLiteral("fault"), QStringLiteral("silent")}};
         auto with = [](const QJsonObject &device, const QJsonObject &extra = {}) {
             QJsonObject scenario = extra;
@@ -120,65 +113,71 @@ private Q_SLOTS:
         };
 
         QTest::newRow("switched, wlan address") << with(pixel()) << ""
-                                                << "192.168.1.37:5555" << true;
+                                                << "192.168.1.37:5555" << true << true;
         QTest::newRow("success line with CR and indentation")
             << with(
                    pixel(behaviour("switchReply", QStringLiteral("  restarting in TCP mode port: 5555\r\n"))))
             << ""
-            << "192.168.1.37:5555" << true;
+            << "192.168.1.37:5555" << true << true;
         QTest::newRow("no ip command: switched without an address")
             << with(pixel(
                    behaviour("addresses", QStringLiteral("/system/bin/sh: ip: inaccessible or not found\n"))))
             << ""
-            << "none" << true;
+            << "none" << true << true;
         QTest::newRow("device without a session") << with(pixel()) << "noSession"
-                                                  << "deviceGone" << false;
+                                                  << "deviceGone" << false << false;
         QTest::newRow("bridge closed") << with(pixel()) << "close"
-                                       << "serverUnavailable" << false;
+                                       << "serverUnavailable" << false << false;
         QTest::newRow("server restarted since the listing") << with(pixel()) << "restart"
-                                                            << "serverUnavailable" << false;
+                                                            << "serverUnavailable" << false << false;
         QTest::newRow("unplugged") << with(pixel(), change("unplug", QStringLiteral("0A1B2C3D4E"))) << ""
-                                   << "deviceGone" << false;
+                                   << "deviceGone" << false << false;
         QTest::newRow("replugged with a new transport id")
             << with(pixel(), change("replug", QStringLiteral("0A1B2C3D4E"))) << ""
-            << "deviceGone" << false;
+            << "deviceGone" << false << false;
         QTest::newRow("gone while a device lacks permission")
             << with(pixel(), stateChange("NOPERMISSION")) << ""
-            << "usbAccess" << false;
+            << "usbAccess" << false << false;
         QTest::newRow("now unauthorized") << with(pixel(), stateChange("UNAUTHORIZED")) << ""
-                                          << "unauthorized" << false;
+                                          << "unauthorized" << false << false;
         QTest::newRow("now offline") << with(pixel(), stateChange("OFFLINE")) << ""
-                                     << "offline" << false;
+                                     << "offline" << false << false;
+        // A real server refuses the transport of an authorizing device with "device still authorizing",
+        // which reads as `rejected`: only the bridge's own check gives `unauthorized`.
+        QTest::newRow("now authorizing") << with(pixel(), stateChange("AUTHORIZING")) << ""
+                                         << "unauthorized" << false << false;
+        QTest::newRow("now connecting") << with(pixel(), stateChange("CONNECTING")) << ""
+                                        << "offline" << false << false;
         QTest::newRow("address query refused: switched anyway")
             << with(pixel(behaviour(
                    "services", behaviour("shell:", behaviour("fail", QStringLiteral("unknown service"))))))
             << ""
-            << "none" << true;
+            << "none" << true << true;
         QTest::newRow("address query over its limit: switched anyway")
             << with(pixel(behaviour("services", behaviour("shell:", silent)))) << ""
-            << "none" << true;
+            << "none" << true << true;
         QTest::newRow("address output over the cap: switched anyway")
             << with(pixel(behaviour("addresses", QString(70000, u'x')))) << ""
-            << "none" << true;
+            << "none" << true << true;
         QTest::newRow("address query fails otherwise: not switched")
             << with(pixel(behaviour(
                    "services", behaviour("shell:", behaviour("fail", QStringLiteral("device offline"))))))
             << ""
-            << "offline" << false;
+            << "offline" << false << true;
         QTest::newRow("switch reply without the success line")
             << with(pixel(behaviour("switchReply", QStringLiteral("invalid port 5555\n")))) << ""
-            << "rejected" << true;
+            << "rejected" << true << true;
         QTest::newRow("switch refused")
             << with(pixel(
                    behaviour("services", behaviour("tcpip:", behaviour("fail", QStringLiteral("closed"))))))
             << ""
-            << "deviceGone" << true;
+            << "deviceGone" << true << true;
         QTest::newRow("switch slower than the exchange limit, within its own")
             << with(pixel(behaviour("services", behaviour("tcpip:", behaviour("delayMs", 700))))) << ""
-            << "192.168.1.37:5555" << true;
+            << "192.168.1.37:5555" << true << true;
         QTest::newRow("switch over its own limit")
             << with(pixel(behaviour("services", behaviour("tcpip:", silent)))) << ""
-            << "timedOut" << true;
+            << "timedOut" << true << true;
     }
 
     void enable()
@@ -187,6 +186,7 @@ private Q_SLOTS:
         QFETCH(QString, before);
         QFETCH(QString, expected);
         QFETCH(bool, switched);
+        QFETCH(bool, touched);
         FakeAdbFixture fake(scenario);
         BundledAdb adb(FakeAdbFixture::executable());
         // Short limits: 400 ms for an exchange, 1.2 s for the switch.
@@ -204,8 +204,11 @@ private Q_SLOTS:
             QTRY_VERIFY(!adb.currentSession());
             runSync(adb.owned());
         }
-        QCOMPARE(outcome(adb.enable(device)), expected);
+        const qsizetype logged = fake.requests().size();
+        QCOMPARE(outcomeOf(adb.enable(device)), expected);
         QCOMPARE(fake.requests().contains(switchRequest), switched);
+        const QStringList sent = fake.requests().mid(logged);
+        QCOMPARE(!sent.filter(QStringLiteral("host:transport-id:")).isEmpty(), touched);
         runSync(adb.close());
     }
 
@@ -221,8 +224,8 @@ private Q_SLOTS:
         QTRY_VERIFY(fake.requests().contains(addressQuery));
         runSync(adb.close());
         // The query was still waiting for its status: its failure is the one of the cut connection.
-        QCOMPARE(outcome(std::move(enabling)), QStringLiteral("deviceGone"));
-        QTest::qWait(400);
+        QCOMPARE(outcomeOf(std::move(enabling)), QStringLiteral("deviceGone"));
+        // The switch would have been sent, and answered, before enable() could end.
         QVERIFY(!fake.requests().contains(switchRequest));
     }
 
@@ -231,7 +234,7 @@ private Q_SLOTS:
         FakeAdbFixture fake(QJsonObject{{QStringLiteral("devices"), QJsonArray{pixel()}}});
         BundledAdb adb(FakeAdbFixture::executable());
         const DeviceInventory listed = runSync(adb.inventory());
-        QCOMPARE(outcome(adb.enable(listed.devices.first())), QStringLiteral("192.168.1.37:5555"));
+        QCOMPARE(outcomeOf(adb.enable(listed.devices.first())), QStringLiteral("192.168.1.37:5555"));
         QVERIFY(runSync(adb.inventory()).devices.isEmpty());
         // Fresh list, address, switch: each on its own connection, the device ones behind its transport.
         QCOMPARE(

@@ -174,6 +174,8 @@ QList<FakeAdbServer::Step> FakeAdbServer::hostAnswer(Client *client, const QStri
                      true}};
         if (device->state == u"OFFLINE")
             return {{"FAIL" + frame("device offline"), 0, true}};
+        if (device->state == u"AUTHORIZING" || device->state == u"CONNECTING")
+            return {{"FAIL" + frame("device still " + device->state.toLower().toUtf8()), 0, true}};
         client->transportId = device->transportId;
         return {{"OKAY", 0, false}};
     }

@@ -61,6 +61,14 @@ int main(int argc, char **argv)
         if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
             file.write(QProcessEnvironment::systemEnvironment().toStringList().join(u'\n').toUtf8() + '\n');
     }
+#ifdef Q_OS_UNIX
+    // Before the start is noted: a test that saw the start may terminate us at once.
+    if (scenario.value(u"ignoreTerminate").toBool()) {
+        termLogFd = ::open(QFile::encodeName(scenario.value(u"terminateLog").toString()).constData(),
+                           O_WRONLY | O_CREAT | O_APPEND, 0644);
+        std::signal(SIGTERM, noteTermination);
+    }
+#endif
     // One line per start, "pid port", so that tests can count starts and find the processes.
     const QString startLog = scenario.value(u"startLog").toString();
     qsizetype earlierStarts = 0;
@@ -75,14 +83,6 @@ int main(int argc, char **argv)
     }
     // Stands for another program taking the reserved port before this server could bind it.
     const bool portTaken = earlierStarts < scenario.value(u"portTakenStarts").toInt();
-
-#ifdef Q_OS_UNIX
-    if (scenario.value(u"ignoreTerminate").toBool()) {
-        termLogFd = ::open(QFile::encodeName(scenario.value(u"terminateLog").toString()).constData(),
-                           O_WRONLY | O_CREAT | O_APPEND, 0644);
-        std::signal(SIGTERM, noteTermination);
-    }
-#endif
 
     FakeAdbServer server(scenario);
     if (scenario.value(u"listen").toBool(true)) {

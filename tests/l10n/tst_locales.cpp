@@ -200,6 +200,8 @@ private Q_SLOTS:
         QTest::newRow("fr-BE") << u"fr-BE"_s << u"fr"_s;
         QTest::newRow("no Nynorsk: walk on") << u"nn-NO,nb-NO"_s << u"nb"_s;
         QTest::newRow("first Chinese decides") << u"xx,zh-Hant-TW,de"_s << u"zh-TW"_s;
+        QTest::newRow("a later Chinese without region decides by script") << u"xx,zh-Hant,de"_s << u"zh-TW"_s;
+        QTest::newRow("a later Chinese region outside the list") << u"xx,zh-MO"_s << u"zh-HK"_s;
         QTest::newRow("earlier supported wins") << u"de,zh-TW"_s << u"de"_s;
         QTest::newRow("zh-MO") << u"zh-MO"_s << u"zh-HK"_s;
         QTest::newRow("zh-HK") << u"zh-HK"_s << u"zh-HK"_s;

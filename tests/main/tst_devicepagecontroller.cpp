@@ -8,6 +8,7 @@
 #include "signalcounter.h"
 #include "sync.h"
 
+#include <QAbstractItemModelTester>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QJsonArray>
@@ -18,6 +19,9 @@
 using namespace std::chrono_literals;
 
 namespace {
+
+// The row model is checked on every change it makes, the failures reported as test failures.
+constexpr auto reportToQtTest = QAbstractItemModelTester::FailureReportingMode::QtTest;
 
 // "A:ready B:unauthorized" lists devices A and B in those states.
 DeviceInventory parseStep(const QString &step)
@@ -114,6 +118,7 @@ private Q_SLOTS:
         QFETCH(QStringList, selected);
         ScriptedBridge bridge;
         DevicePageController page(bridge, {}, {});
+        const QAbstractItemModelTester rowsChecked(page.rows(), reportToQtTest);
         for (const QString &step : std::as_const(steps)) {
             if (step.startsWith(u'-') || step.startsWith(u'+')) {
                 page.setSelected(usbDevice(step.mid(1)).key(), step.startsWith(u'+'));
@@ -147,6 +152,7 @@ private Q_SLOTS:
         bridge.holdEnables = true;
         bridge.devices = listing(devicesNamed(count));
         DevicePageController page(bridge, {}, {});
+        const QAbstractItemModelTester rowsChecked(page.rows(), reportToQtTest);
         runSync(page.refresh());
         const int listings = bridge.inventoryCalls;
         auto batch = page.enable(page.selectedReady());
@@ -182,6 +188,7 @@ private Q_SLOTS:
         bridge.outcomes.insert(QStringLiteral("2"), AdbIssue::unauthorized);
         bridge.outcomes.insert(QStringLiteral("3"), std::optional<QString>());
         DevicePageController page(bridge, {}, {});
+        const QAbstractItemModelTester rowsChecked(page.rows(), reportToQtTest);
         runSync(page.refresh());
         runSync(page.enable(page.selectedReady()));
         const auto &rows = page.rows()->rows();
@@ -260,6 +267,7 @@ private Q_SLOTS:
         const UsbDevice b = usbDevice(QStringLiteral("B"));
         bridge.devices = listing({a, b});
         DevicePageController page(bridge, {}, {});
+        const QAbstractItemModelTester rowsChecked(page.rows(), reportToQtTest);
         runSync(page.refresh());
         runSync(page.enable({a}));
         // The switch took A off USB; B was never in a batch and goes when unplugged.
@@ -434,6 +442,58 @@ private Q_SLOTS:
         QCOMPARE(page.selectedReadyCount(), 3);
     }
 
+    // Failed devices that are back but not ready are neither retried nor ticked by "select all".
+    void presentButNotReadyIsLeftOut()
+    {
+        ScriptedBridge bridge;
+        const UsbDevice a = usbDevice(QStringLiteral("A"), UsbState::ready, 1);
+        const UsbDevice b = usbDevice(QStringLiteral("B"), UsbState::ready, 2);
+        bridge.devices = listing({a, b});
+        bridge.outcomes.insert(a.serial, AdbIssue::rejected);
+        bridge.outcomes.insert(b.serial, AdbIssue::rejected);
+        DevicePageController page(bridge, {}, {});
+        const QAbstractItemModelTester rowsChecked(page.rows(), reportToQtTest);
+        runSync(page.refresh());
+        runSync(page.enable(page.selectedReady()));
+        QCOMPARE(page.failedReady(), (QList<UsbDevice>{a, b}));
+
+        bridge.devices = listing({usbDevice(QStringLiteral("A"), UsbState::offline, 1), b});
+        runSync(page.refresh());
+        QCOMPARE(page.failedReady(), QList<UsbDevice>{b});
+        QCOMPARE(page.failedReadyCount(), 1);
+        QVERIFY(page.selected().isEmpty());
+        page.toggleAll();
+        QCOMPARE(selectedSerials(page), QStringList{QStringLiteral("B")});
+        QVERIFY(page.allSelected());
+        page.toggleAll();
+        QVERIFY(page.selected().isEmpty());
+    }
+
+    // The page going away closes the bridge: nothing else would stop the private server.
+    void goingAwayClosesTheBridge_data()
+    {
+        QTest::addColumn<bool>("destroyed");
+        QTest::newRow("disposed") << false;
+        QTest::newRow("destroyed") << true;
+    }
+
+    void goingAwayClosesTheBridge()
+    {
+        QFETCH(bool, destroyed);
+        FakeAdbFixture fake;
+        BundledAdb adb(FakeAdbFixture::executable());
+        auto page = std::make_unique<DevicePageController>(adb, QString(), nullptr);
+        page->start(10s);
+        QTRY_VERIFY_WITH_TIMEOUT(!page->starting(), 10000);
+        QCOMPARE(fake.starts().size(), 1);
+        if (destroyed)
+            page.reset();
+        else
+            page->dispose();
+        QVERIFY(adb.isClosed());
+        QTRY_VERIFY(!processAlive(fake.starts().first().first));
+    }
+
     void copyShowsMessage()
     {
         ScriptedBridge bridge;
@@ -461,6 +521,7 @@ private Q_SLOTS:
                                                                device("R58M12ABCDE", 4, "192.168.1.38")}}});
         BundledAdb adb(FakeAdbFixture::executable());
         DevicePageController page(adb, {}, {});
+        const QAbstractItemModelTester rowsChecked(page.rows(), reportToQtTest);
         page.start(200ms);
         QTRY_COMPARE_WITH_TIMEOUT(page.selectedReadyCount(), 2, 10000);
         runSync(page.enable(page.selectedReady()));

@@ -206,6 +206,49 @@ private Q_SLOTS:
         QCOMPARE(readAll(m_dir->filePath(u"blocker"_qs)), QByteArray("not a folder"));
     }
 
+    // A full disk: the save fails naming the system's reason, and the old file stays whole.
+    void noRoomToWrite()
+    {
+        const QByteArray before = R"({"languageTag":"de","window":{"w":800}})";
+        writeAll(m_path, before);
+        QProcess child;
+        child.start(QStringLiteral(PELMORA_SAVE_ONCE), {m_path, u"fr"_qs});
+        QVERIFY(child.waitForFinished(30000));
+        const QString output = QString::fromLocal8Bit(child.readAllStandardOutput()).trimmed();
+        QCOMPARE(child.exitCode(), 1);
+        // RLIMIT_FSIZE makes the write fail with EFBIG; a full disk would say "No space left on device".
+        QVERIFY2(output.startsWith(u"failed: ") && output.contains(u"File too large"), qPrintable(output));
+        QCOMPARE(readAll(m_path), before);
+        QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{u"preferences.json"_qs});
+    }
+
+    // Left by saves killed half-way: ours go at the first access, whatever else is there stays.
+    void staleTemporariesRemoved_data()
+    {
+        QTest::addColumn<bool>("fileExists");
+        QTest::newRow("beside the file") << true;
+        QTest::newRow("without the file") << false;
+    }
+
+    void staleTemporariesRemoved()
+    {
+        QFETCH(bool, fileExists);
+        if (fileExists)
+            writeAll(m_path, R"({"languageTag":"de"})");
+        const QStringList stale = {u"preferences.json.aB3xZ9"_qs, u"preferences.json.000000"_qs};
+        const QStringList kept = {u"preferences.json.bak"_qs, u"preferences.json.aB3xZ9x"_qs,
+                                  u"other.json.aB3xZ9"_qs, u"preferences.json.aB-xZ9"_qs};
+        for (const QString &name : stale + kept)
+            writeAll(m_dir->filePath(name), R"({"languageTag":"fr"})");
+        PreferencesStore store(m_path);
+        QCOMPARE(runSync(store.languageTag()), fileExists ? std::optional(u"de"_qs) : std::nullopt);
+        QStringList expected = kept;
+        if (fileExists)
+            expected.append(u"preferences.json"_qs);
+        expected.sort();
+        QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files, QDir::Name), expected);
+    }
+
     void unknownFolderReadsNothingAndSavesNothing()
     {
         const LogCapture log;

@@ -1,0 +1,4 @@
+#include "adblogging.h"
+
+// Quiet by default: warnings and above only.
+Q_LOGGING_CATEGORY(lcAdb, "pelmora.adb", QtInfoMsg)

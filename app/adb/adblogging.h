@@ -1,0 +1,7 @@
+#pragma once
+
+#include <QLoggingCategory>
+
+// The device bridge's debug log ("pelmora.adb", debug off unless QT_LOGGING_RULES turns it on): server
+// start attempts and their ports, the version answer, the exit watch, termination and kills.
+Q_DECLARE_LOGGING_CATEGORY(lcAdb)
