@@ -9,7 +9,7 @@ import Pelmora.Theme
 
 // One link: its heading, an open button, "Show QR code" and copy, and the error line after a failed
 // open. The state lives in HelpLinkCardState; this only shows it.
-ColumnLayout {
+Column {
     id: card
 
     required property Messages messages
@@ -26,6 +26,7 @@ ColumnLayout {
     property string description: ""
 
     readonly property bool labelIsLinkText: linkLabel === cardState.linkText
+    readonly property bool mirrored: LayoutMirroring.enabled
 
     signal transientMessage(string text)
 
@@ -58,7 +59,7 @@ ColumnLayout {
     }
 
     RowLayout {
-        Layout.fillWidth: true
+        width: card.width
         spacing: 12
 
         Loader {
@@ -85,7 +86,7 @@ ColumnLayout {
 
     Label {
         objectName: "card-description"
-        Layout.fillWidth: true
+        width: card.width
         visible: text !== ""
         text: card.description
         wrapMode: Text.Wrap
@@ -94,43 +95,71 @@ ColumnLayout {
         color: card.theme.colors.onSurfaceVariant
     }
 
-    Button {
+    // A link styled as a text button. Not a Button: Qt 6.4's buttons always report the button role,
+    // and this is announced as a link.
+    Rectangle {
         id: openButton
 
+        readonly property string text: card.linkLabel
+        readonly property color contentColor: enabled ? card.theme.colors.primary
+                                                      : card.theme.colors.onSurfaceVariant
+
+        function activate() {
+            if (enabled)
+                cardState.open();
+        }
+
         objectName: "open-link"
-        Layout.alignment: Qt.AlignLeft
-        Layout.maximumWidth: card.width
-        // A button's own mirroring decides where its icon sits; the parent layout still places the
-        // button at the start edge.
+        // At the start edge of the card.
+        x: card.mirrored ? card.width - width : 0
+        width: Math.min(implicitWidth, card.width)
+        implicitWidth: openContent.implicitWidth + 24
+        implicitHeight: Math.max(40, openContent.implicitHeight + 16)
+        // The link's own mirroring decides where its icon sits; the parent layout still places it at the
+        // start edge.
         LayoutMirroring.enabled: card.labelIsLinkText ? false : card.LayoutMirroring.enabled
         LayoutMirroring.childrenInherit: true
-        flat: true
         enabled: !cardState.opening
-        text: card.linkLabel
-        icon.source: "qrc:/assets/icons/open_in_new.svg"
-        icon.color: enabled ? card.theme.colors.primary : card.theme.colors.onSurfaceVariant
-        icon.width: 18
-        icon.height: 18
-        leftPadding: 12
-        rightPadding: 12
-        Material.foreground: card.theme.colors.primary
+        activeFocusOnTab: true
+        radius: 20
+        color: openTap.pressed ? Qt.rgba(contentColor.r, contentColor.g, contentColor.b, 0.12)
+             : openHover.hovered ? Qt.rgba(contentColor.r, contentColor.g, contentColor.b, 0.08) : "transparent"
+        border.width: activeFocus ? 2 : 0
+        border.color: card.theme.colors.primary
+        opacity: enabled ? 1 : 0.6
         Accessible.role: Accessible.Link
         Accessible.name: text
-        // Qt 6.4's controls put their own role back when accessibility comes on.
-        Accessible.onRoleChanged: {
-            if (Accessible.role !== Accessible.Link)
-                Accessible.role = Accessible.Link;
-        }
-        onClicked: cardState.open()
+        Accessible.focusable: true
+        Accessible.onPressAction: activate()
+        Keys.onSpacePressed: activate()
+        Keys.onReturnPressed: activate()
+        Keys.onEnterPressed: activate()
 
-        contentItem: RowLayout {
+        HoverHandler {
+            id: openHover
+
+            cursorShape: Qt.PointingHandCursor
+        }
+
+        TapHandler {
+            id: openTap
+
+            onTapped: openButton.activate()
+        }
+
+        RowLayout {
+            id: openContent
+
+            anchors.fill: parent
+            anchors.leftMargin: 12
+            anchors.rightMargin: 12
             spacing: 8
 
             IconImage {
-                source: openButton.icon.source
-                color: openButton.icon.color
-                sourceSize.width: openButton.icon.width
-                sourceSize.height: openButton.icon.height
+                source: "qrc:/assets/icons/open_in_new.svg"
+                color: openButton.contentColor
+                sourceSize.width: 18
+                sourceSize.height: 18
                 Layout.alignment: Qt.AlignVCenter
             }
 
@@ -143,13 +172,13 @@ ColumnLayout {
                 horizontalAlignment: Text.AlignLeft
                 font.pixelSize: 14
                 font.weight: Font.Medium
-                color: openButton.icon.color
+                color: openButton.contentColor
             }
         }
     }
 
     Flow {
-        Layout.fillWidth: true
+        width: card.width
         spacing: 8
 
         Button {
@@ -195,7 +224,7 @@ ColumnLayout {
 
     Label {
         objectName: "open-failed"
-        Layout.fillWidth: true
+        width: card.width
         visible: cardState.openFailed
         text: card.messages.linkOpenFailed
         wrapMode: Text.Wrap
@@ -209,7 +238,7 @@ ColumnLayout {
 
     TextEdit {
         objectName: "failed-link"
-        Layout.fillWidth: true
+        width: card.width
         visible: cardState.openFailed && !card.labelIsLinkText
         text: cardState.linkText
         readOnly: true

@@ -17,7 +17,7 @@ Rectangle {
     signal transientMessage(string text)
 
     implicitWidth: 360
-    implicitHeight: cards.implicitHeight + 2 * cards.anchors.margins
+    implicitHeight: cards.height + 2 * cards.anchors.margins
     radius: 16
     color: theme.colors.surfaceContainerLow
     border.color: theme.colors.outlineVariant
@@ -32,7 +32,8 @@ Rectangle {
     Material.foreground: theme.colors.onSurface
     Material.background: theme.colors.surfaceContainerHigh
 
-    ColumnLayout {
+    // Positioners rather than layouts: they follow wrapped texts and lines that come and go at once.
+    Column {
         id: cards
 
         anchors.left: parent.left
@@ -43,7 +44,7 @@ Rectangle {
 
         HelpLinkCard {
             objectName: "usb-debugging-guide-card"
-            Layout.fillWidth: true
+            width: cards.width
             messages: panel.messages
             theme: panel.theme
             link: HelpLinkUrls.usbDebuggingGuide
@@ -56,14 +57,14 @@ Rectangle {
         }
 
         Rectangle {
-            Layout.fillWidth: true
-            implicitHeight: 1
+            width: cards.width
+            height: 1
             color: panel.theme.colors.outlineVariant
         }
 
         HelpLinkCard {
             objectName: "corvetta-store-card"
-            Layout.fillWidth: true
+            width: cards.width
             messages: panel.messages
             theme: panel.theme
             link: HelpLinkUrls.corvettaStore
