@@ -60,8 +60,6 @@ private Q_SLOTS:
         QQuickItem *code = fixture.find(u"qr-code"_s);
         QCOMPARE(code->size(), QSizeF(224, 224));
         const QImage image = grab(fixture, code);
-        if (qEnvironmentVariableIsSet("PELMORA_KEEP_QR"))
-            image.save(qEnvironmentVariable("PELMORA_KEEP_QR") + QLatin1String(QTest::currentDataTag()) + u".png"_s);
         QCOMPARE(image.size(), QSize(224, 224));
 
         // Crisp: black or white and nothing between (the popup's layer may round black to 1/255), and a
