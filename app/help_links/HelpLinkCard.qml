@@ -76,6 +76,8 @@ Column {
             Layout.alignment: Qt.AlignVCenter
             text: card.title
             wrapMode: Text.Wrap
+            // Explicit, so that mirroring puts a Latin title at the start edge of a right-to-left page.
+            horizontalAlignment: Text.AlignLeft
             font.pixelSize: 14
             font.weight: Font.Medium
             color: card.theme.colors.onSurface
@@ -90,6 +92,7 @@ Column {
         visible: text !== ""
         text: card.description
         wrapMode: Text.Wrap
+        horizontalAlignment: Text.AlignLeft
         font.pixelSize: 12
         lineHeight: 1.3
         color: card.theme.colors.onSurfaceVariant
@@ -187,6 +190,7 @@ Column {
             objectName: "show-qr-code"
             flat: true
             text: card.messages.showQrCode
+            font.capitalization: Font.MixedCase
             icon.source: "qrc:/assets/icons/qr_code_2.svg"
             icon.color: card.theme.colors.primary
             icon.width: 18
@@ -228,6 +232,7 @@ Column {
         visible: cardState.openFailed
         text: card.messages.linkOpenFailed
         wrapMode: Text.Wrap
+        horizontalAlignment: Text.AlignLeft
         font.pixelSize: 12
         color: card.theme.colors.error
         // Qt 6.4 has no live-region flag: a change of the accessible name is what reaches a screen

@@ -148,6 +148,7 @@ Popup {
                     Layout.maximumWidth: body.width - 32
                     flat: true
                     text: dialogState.copied ? dialog.messages.linkCopied : dialog.copyLabel
+                    font.capitalization: Font.MixedCase
                     icon.source: dialogState.copied ? "qrc:/assets/icons/check.svg"
                                                     : "qrc:/assets/icons/content_copy.svg"
                     icon.color: dialog.theme.colors.primary
