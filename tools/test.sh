@@ -14,7 +14,10 @@ case "${1:-}" in
     --sanitize)
         variant=sanitize
         cmake_args+=(-DPELMORA_SANITIZE=ON)
-        export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
+        # Full stacks on every allocation, so that the suppressions of Qt's own leaks can name the
+        # Qt function that made them (tools/sanitizers/lsan.supp).
+        export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1:fast_unwind_on_malloc=0
+        export LSAN_OPTIONS=suppressions=$PWD/tools/sanitizers/lsan.supp
         export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
         ;;
     *) echo "usage: $0 [--sanitize]" >&2; exit 2 ;;
