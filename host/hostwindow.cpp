@@ -1,5 +1,7 @@
 #include "hostwindow.h"
 
+#include "channel/messenger.h"
+#include "localizationchannel.h"
 #include "logging.h"
 
 #include <QCloseEvent>
@@ -36,6 +38,7 @@ HostWindow::~HostWindow()
     m_root.reset();
     m_window.reset();
     m_engine.reset();
+    m_messenger.reset();
 }
 
 bool HostWindow::open(const QString &title)
@@ -44,6 +47,7 @@ bool HostWindow::open(const QString &title)
     // Only the modules beside the program, whatever the working directory; Qt's own stay reachable
     // through the default paths.
     m_engine->addImportPath(m_importPath);
+    m_messenger = std::make_unique<Messenger>();
 
     m_window = std::make_unique<QQuickWindow>();
     m_window->setTitle(title);
@@ -57,6 +61,8 @@ bool HostWindow::open(const QString &title)
         return false;
     }
     fitOuterFrame();
+    // Before anything is shown or loaded: the application sends its title at start.
+    LocalizationChannel::registerHandler(m_messenger.get(), m_window.get());
     qCDebug(lcHost) << "window created, hidden";
     return true;
 }

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <memory>
 
+class Messenger;
 class QQmlEngine;
 class QQuickItem;
 class QQuickWindow;
@@ -40,7 +41,8 @@ public:
     explicit HostWindow(QString importPath, QObject *parent = nullptr);
     ~HostWindow() override;
 
-    // Creates the engine and the window, hidden, titled `title`. False when either cannot be created.
+    // Creates the engine, the messenger and the window, hidden, titled `title`, and registers the
+    // window-localisation channel's handler on the messenger. False when the window cannot be created.
     bool open(const QString &title);
     // Creates the component `type` of the QML module `module`, hands it `app` as its required `app`
     // property, and shows the window after the first frame. False when the root cannot be created; the
@@ -48,6 +50,8 @@ public:
     bool load(const QString &module, const QString &type, QObject *app);
 
     QQmlEngine *engine() const { return m_engine.get(); }
+    // What the application sends the window's title through.
+    Messenger *messenger() const { return m_messenger.get(); }
     QQuickWindow *window() const { return m_window.get(); }
     QQuickItem *root() const { return m_root.get(); }
     bool firstFrameReady() const { return m_firstFrameReady; }
@@ -75,6 +79,7 @@ private:
 
     const QString m_importPath;
     std::unique_ptr<QQmlEngine> m_engine;
+    std::unique_ptr<Messenger> m_messenger;
     std::unique_ptr<QQuickWindow> m_window;
     std::unique_ptr<QQuickItem> m_root;
     QPointer<QObject> m_app;

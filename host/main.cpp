@@ -5,9 +5,7 @@
 // window, the engine or the application's root cannot be created.
 
 #include "appentry.h"
-#include "channel/messenger.h"
 #include "hostwindow.h"
-#include "localizationchannel.h"
 #include "programarguments.h"
 
 #include <QCoroTask>
@@ -68,13 +66,12 @@ void dressNativeWindow(QWindow *window)
 
 // Runs the application's entry in the open window and shows its root. Ends the event loop with 1 when
 // the root cannot be created.
-QCoro::Task<> startApplication(HostWindow *window, Messenger *messenger, std::vector<std::string> arguments,
-                               QObject *owner)
+QCoro::Task<> startApplication(HostWindow *window, std::vector<std::string> arguments, QObject *owner)
 {
     QPointer<HostWindow> guard(window);
     QObject *app = nullptr;
     try {
-        app = co_await pelmoraMain(messenger, std::move(arguments), owner);
+        app = co_await pelmoraMain(window->messenger(), std::move(arguments), owner);
     } catch (const std::exception &error) {
         qWarning("The application could not start: %s", error.what());
     } catch (...) {
@@ -102,7 +99,6 @@ int main(int argc, char *argv[])
 
     // Destroyed in reverse order: the window (root, engine, messenger) before the application's objects.
     QObject applicationObjects;
-    auto messenger = std::make_unique<Messenger>();
     HostWindow window(dataFolder());
     QObject::connect(&window, &HostWindow::closed, &application, &QCoreApplication::quit,
                      Qt::QueuedConnection);
@@ -114,8 +110,6 @@ int main(int argc, char *argv[])
 
     if (!window.open(QStringLiteral("Pelmora")))
         return 1;
-    // Registered while the window is still hidden, before the application can send its first title.
-    LocalizationChannel::registerHandler(messenger.get(), window.window());
 #ifdef Q_OS_WIN
     dressNativeWindow(window.window());
     TitleBarThemeFilter titleBarTheme(window.window());
@@ -126,7 +120,7 @@ int main(int argc, char *argv[])
     // The task runs to its end on its own; it reports its failures itself.
     QTimer::singleShot(0, &window, [&] {
         [[maybe_unused]] auto task =
-            startApplication(&window, messenger.get(), std::move(arguments), &applicationObjects);
+            startApplication(&window, std::move(arguments), &applicationObjects);
     });
     const int code = application.exec();
 #ifdef Q_OS_WIN

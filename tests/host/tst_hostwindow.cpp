@@ -1,7 +1,10 @@
 // The program's window against a stand-in root: hidden until its first frame, placed and sized, the
 // root's failures, and the road out through the application's exit request.
 
+#include "channel/methodchannel.h"
 #include "hostwindow.h"
+#include "localizationchannel.h"
+#include "sync.h"
 #include "testapp.h"
 
 #include <QElapsedTimer>
@@ -24,6 +27,7 @@ class TestHostWindow : public QObject
 private Q_SLOTS:
     void opensHiddenTitledAndPlaced();
     void showsOnlyAfterTheFirstFrame();
+    void takesTitlesWhileHidden();
     void rootFailures_data();
     void rootFailures();
     void exitRoad_data();
@@ -83,6 +87,18 @@ void TestHostWindow::showsOnlyAfterTheFirstFrame()
     // The root fills the window.
     QCOMPARE(host.root()->size(), window->contentItem()->size());
     QTRY_VERIFY(window->isExposed());
+}
+
+void TestHostWindow::takesTitlesWhileHidden()
+{
+    HostWindow host(importPath());
+    QVERIFY(host.open(QStringLiteral("Pelmora")));
+    const MethodChannel channel(LocalizationChannel::name, host.messenger());
+    const MethodResult result =
+        runSync(channel.invoke("setLocalization", EncodableMap{{"title", "Pelmora Test"}}));
+    QVERIFY(result.isSuccess());
+    QCOMPARE(host.window()->title(), QStringLiteral("Pelmora Test"));
+    QVERIFY(!host.window()->isVisible());
 }
 
 void TestHostWindow::rootFailures_data()
