@@ -6,12 +6,14 @@
 
 #include "appentry.h"
 #include "hostwindow.h"
+#include "logging.h"
 #include "programarguments.h"
 
 #include <QCoroTask>
 #include <QDir>
 #include <QGuiApplication>
 #include <QPointer>
+#include <QStringList>
 #include <QQuickWindow>
 #include <QTimer>
 
@@ -64,9 +66,9 @@ void dressNativeWindow(QWindow *window)
 }
 #endif
 
-// Runs the application's entry in the open window and shows its root. Ends the event loop with 1 when
-// the root cannot be created.
-QCoro::Task<> startApplication(HostWindow *window, std::vector<std::string> arguments, QObject *owner)
+// Runs the application's entry in the open window and shows its root. Gives false when the
+// application or its root cannot be created.
+QCoro::Task<bool> startApplication(HostWindow *window, std::vector<std::string> arguments, QObject *owner)
 {
     QPointer<HostWindow> guard(window);
     QObject *app = nullptr;
@@ -77,10 +79,15 @@ QCoro::Task<> startApplication(HostWindow *window, std::vector<std::string> argu
     } catch (...) {
         qWarning("The application could not start");
     }
-    if (!guard)
-        co_return;
-    if (!app || !window->load(QStringLiteral("Pelmora"), QStringLiteral("Main"), app))
-        QCoreApplication::exit(1);
+    co_return guard && app && window->load(QStringLiteral("Pelmora"), QStringLiteral("Main"), app);
+}
+
+QString describe(const std::vector<std::string> &arguments)
+{
+    QStringList quoted;
+    for (const std::string &argument : arguments)
+        quoted.append(u'"' + QString::fromStdString(argument) + u'"');
+    return quoted.join(u' ');
 }
 
 } // namespace
@@ -100,8 +107,10 @@ int main(int argc, char *argv[])
     // Destroyed in reverse order: the window (root, engine, messenger) before the application's objects.
     QObject applicationObjects;
     HostWindow window(dataFolder());
-    QObject::connect(&window, &HostWindow::closed, &application, &QCoreApplication::quit,
-                     Qt::QueuedConnection);
+    int exitCode = 0;
+    QObject::connect(
+        &window, &HostWindow::closed, &application, [&exitCode] { QCoreApplication::exit(exitCode); },
+        Qt::QueuedConnection);
 
 #ifndef Q_OS_WIN
     ExitSignals exitSignals;
@@ -116,11 +125,17 @@ int main(int argc, char *argv[])
     application.installNativeEventFilter(&titleBarTheme);
 #endif
 
-    // Inside the event loop, so that a failure can end it with its exit code.
-    // The task runs to its end on its own; it reports its failures itself.
+    // Inside the event loop, so that the failure of a root whose application has started its bridge
+    // still takes the orderly road out, only with another exit code.
     QTimer::singleShot(0, &window, [&] {
-        [[maybe_unused]] auto task =
-            startApplication(&window, std::move(arguments), &applicationObjects);
+        qCDebug(lcHost).noquote() << "arguments:" << describe(arguments);
+        QCoro::connect(startApplication(&window, std::move(arguments), &applicationObjects), &window,
+                       [&window, &exitCode](bool started) {
+                           if (!started) {
+                               exitCode = 1;
+                               window.requestClose();
+                           }
+                       });
     });
     const int code = application.exec();
 #ifdef Q_OS_WIN

@@ -1,0 +1,45 @@
+#include "entry.h"
+
+#include "adbapp.h"
+#include "desktop_localization/desktoplocalization.h"
+
+#include <exception>
+#include <memory>
+
+namespace {
+
+QCoro::Task<std::optional<QString>> savedLanguageTag(PreferencesStore &store)
+{
+    try {
+        co_return co_await store.languageTag();
+    } catch (...) {
+        // A saved language never stops the start: the UI follows the system instead.
+        co_return std::nullopt;
+    }
+}
+
+// Holds the store in its frame, not in a lambda's captures, which a coroutine does not keep.
+QCoro::Task<> saveLanguageTag(std::shared_ptr<PreferencesStore> store, std::optional<QString> tag)
+{
+    co_await store->saveLanguageTag(std::move(tag));
+}
+
+} // namespace
+
+QCoro::Task<AdbApp *> runEntry(Messenger *messenger, QObject *owner, EntryPlaces places)
+{
+    auto store = std::make_shared<PreferencesStore>(places.preferencesFile);
+    std::optional<QString> tag = co_await savedLanguageTag(*store);
+    auto adb = std::make_shared<BundledAdb>(places.adbExecutable);
+    auto *app = new AdbApp(
+        adb, std::move(tag),
+        [store](std::optional<QString> saved) { return saveLanguageTag(store, std::move(saved)); }, owner);
+
+    // One title bridge for the whole content, for as long as the root lives.
+    auto *title = new DesktopLocalization(messenger, app);
+    LocalizationContext *localization = app->localization();
+    title->catalogueChanged(localization->localizations());
+    QObject::connect(localization, &LocalizationContext::localizationsChanged, title,
+                     [title, localization] { title->catalogueChanged(localization->localizations()); });
+    co_return app;
+}
