@@ -20,5 +20,5 @@ class QObject;
 // name, in UTF-8; the application does not use them. Gives the object that the root component `Main` of
 // the QML module `Pelmora` takes as its `app`, owned by `owner`, or throws when the application cannot
 // start.
-PELMORA_APP_EXPORT QCoro::Task<QObject *> pelmoraMain(Messenger *messenger, std::vector<std::string> arguments,
-                                                     QObject *owner);
+PELMORA_APP_EXPORT QCoro::Task<QObject *> pelmoraMain(Messenger *messenger,
+                                                      std::vector<std::string> arguments, QObject *owner);

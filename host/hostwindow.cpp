@@ -83,9 +83,10 @@ bool HostWindow::load(const QString &module, const QString &type, QObject *app)
     component.setData(QStringLiteral("import %1\n%2 {}\n").arg(module, type).toUtf8(),
                       QUrl::fromLocalFile(QDir(m_importPath).filePath(QStringLiteral("host.qml"))));
     // Qt 6.4 crashes when asked to create from a component in error.
-    QObject *object = component.isReady() ? component.createWithInitialProperties(
-                                                {{QStringLiteral("app"), QVariant::fromValue(app)}})
-                                          : nullptr;
+    QObject *object =
+        component.isReady()
+            ? component.createWithInitialProperties({{QStringLiteral("app"), QVariant::fromValue(app)}})
+            : nullptr;
     auto *item = qobject_cast<QQuickItem *>(object);
     if (!item) {
         delete object;
@@ -115,8 +116,9 @@ void HostWindow::showAfterFirstFrame()
             qCDebug(lcHost) << "first frame rendered";
         },
         Qt::DirectConnection);
-    connect(m_window.get(), &QQuickWindow::frameSwapped, this,
-            [this] { qCDebug(lcHost) << "frame on screen"; }, Qt::SingleShotConnection);
+    connect(
+        m_window.get(), &QQuickWindow::frameSwapped, this, [this] { qCDebug(lcHost) << "frame on screen"; },
+        Qt::SingleShotConnection);
     const QImage frame = m_window->grabWindow();
     if (!m_firstFrameReady)
         qCDebug(lcHost) << "no offscreen frame:" << (frame.isNull() ? "grab failed" : "no rendering signal");

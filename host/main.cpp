@@ -13,8 +13,8 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QPointer>
-#include <QStringList>
 #include <QQuickWindow>
+#include <QStringList>
 #include <QTimer>
 
 #ifdef Q_OS_WIN
@@ -55,14 +55,15 @@ void dressNativeWindow(QWindow *window)
     win32::ApplyTitleBarTheme(handle);
     // Qt's own window class looks for an icon named IDI_ICON1; ours is the group with the number 101.
     const HINSTANCE instance = GetModuleHandleW(nullptr);
-    const auto big = LoadImageW(instance, MAKEINTRESOURCEW(101), IMAGE_ICON, GetSystemMetrics(SM_CXICON),
-                                GetSystemMetrics(SM_CYICON), LR_DEFAULTCOLOR);
-    const auto small = LoadImageW(instance, MAKEINTRESOURCEW(101), IMAGE_ICON,
-                                  GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR);
-    if (big)
-        SendMessageW(handle, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big));
-    if (small)
-        SendMessageW(handle, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small));
+    const auto bigIcon = LoadImageW(instance, MAKEINTRESOURCEW(101), IMAGE_ICON, GetSystemMetrics(SM_CXICON),
+                                    GetSystemMetrics(SM_CYICON), LR_DEFAULTCOLOR);
+    const auto smallIcon =
+        LoadImageW(instance, MAKEINTRESOURCEW(101), IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                   GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR);
+    if (bigIcon)
+        SendMessageW(handle, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon));
+    if (smallIcon)
+        SendMessageW(handle, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon));
 }
 #endif
 
@@ -79,7 +80,7 @@ QCoro::Task<bool> startApplication(HostWindow *window, std::vector<std::string> 
     } catch (...) {
         qWarning("The application could not start");
     }
-    co_return guard && app && window->load(QStringLiteral("Pelmora"), QStringLiteral("Main"), app);
+    co_return guard &&app && window->load(QStringLiteral("Pelmora"), QStringLiteral("Main"), app);
 }
 
 QString describe(const std::vector<std::string> &arguments)
@@ -140,6 +141,7 @@ int main(int argc, char *argv[])
     const int code = application.exec();
 #ifdef Q_OS_WIN
     application.removeNativeEventFilter(&titleBarTheme);
+    CoUninitialize();
 #endif
     return code;
 }

@@ -8,8 +8,7 @@
 
 TitleBarThemeFilter::TitleBarThemeFilter(QWindow *window)
     : m_window(window)
-{
-}
+{}
 
 bool TitleBarThemeFilter::nativeEventFilter(const QByteArray &eventType, void *message, qintptr *)
 {

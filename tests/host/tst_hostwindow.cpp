@@ -105,9 +105,12 @@ void TestHostWindow::rootFailures_data()
 {
     QTest::addColumn<QString>("module");
     QTest::addColumn<QString>("type");
-    QTest::newRow("a required property the window does not set") << "HostTest" << "Broken";
-    QTest::newRow("no such type") << "HostTest" << "Missing";
-    QTest::newRow("no such module") << "NoSuchModule" << "Main";
+    QTest::newRow("a required property the window does not set") << "HostTest"
+                                                                 << "Broken";
+    QTest::newRow("no such type") << "HostTest"
+                                  << "Missing";
+    QTest::newRow("no such module") << "NoSuchModule"
+                                    << "Main";
 }
 
 void TestHostWindow::rootFailures()

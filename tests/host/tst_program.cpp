@@ -66,7 +66,8 @@ public:
                 continue;
             auto *attributes = xcb_get_window_attributes_reply(
                 m_connection, xcb_get_window_attributes(m_connection, id), nullptr);
-            auto *geometry = xcb_get_geometry_reply(m_connection, xcb_get_geometry(m_connection, id), nullptr);
+            auto *geometry =
+                xcb_get_geometry_reply(m_connection, xcb_get_geometry(m_connection, id), nullptr);
             if (attributes && geometry && attributes->_class == XCB_WINDOW_CLASS_INPUT_OUTPUT) {
                 found.append({id, QString::fromUtf8(property(id, m_netWmName, m_utf8String)),
                               QRect(geometry->x, geometry->y, geometry->width, geometry->height),
@@ -178,7 +179,8 @@ std::unique_ptr<QProcess> TestProgram::start(const QString &runTree, const QJson
     program->setProcessEnvironment(env);
     // Started from another folder: the program finds its files from its own path.
     program->setWorkingDirectory(m_temp.path());
-    program->start(QDir(runTree).filePath(QStringLiteral("pelmora")), {QStringLiteral("--ünïcode"), QString()});
+    program->start(QDir(runTree).filePath(QStringLiteral("pelmora")),
+                   {QStringLiteral("--ünïcode"), QString()});
     return program;
 }
 
@@ -186,19 +188,32 @@ void TestProgram::runAndClose_data()
 {
     QTest::addColumn<QString>("road");
     QTest::addColumn<QString>("scale");
-    QTest::addColumn<bool>("ignoreTerminate");
+    // A server that ignores termination, or one that never listens (its start outlasts the exit limit).
+    QTest::addColumn<QString>("server");
     QTest::addColumn<QRect>("geometry");
-    QTest::newRow("close button, 96 dpi") << "close" << "1" << false << QRect(10, 10, 960, 640);
-    QTest::newRow("close button, 144 dpi") << "close" << "1.5" << false << QRect(15, 15, 1440, 960);
-    QTest::newRow("SIGTERM, adb ignores termination") << "SIGTERM" << "1" << true << QRect(10, 10, 960, 640);
-    QTest::newRow("SIGINT") << "SIGINT" << "1" << false << QRect(10, 10, 960, 640);
+    const QRect normal(10, 10, 960, 640);
+    QTest::newRow("close button, 96 dpi") << "close"
+                                          << "1"
+                                          << "" << normal;
+    QTest::newRow("close button, 144 dpi") << "close"
+                                           << "1.5"
+                                           << "" << QRect(15, 15, 1440, 960);
+    QTest::newRow("SIGTERM, adb ignores termination") << "SIGTERM"
+                                                      << "1"
+                                                      << "ignoreTerminate" << normal;
+    QTest::newRow("SIGINT") << "SIGINT"
+                            << "1"
+                            << "" << normal;
+    QTest::newRow("SIGTERM, adb never listens") << "SIGTERM"
+                                                << "1"
+                                                << "silent" << normal;
 }
 
 void TestProgram::runAndClose()
 {
     QFETCH(QString, road);
     QFETCH(QString, scale);
-    QFETCH(bool, ignoreTerminate);
+    QFETCH(QString, server);
     QFETCH(QRect, geometry);
 
     const QString startLog = m_temp.filePath(QStringLiteral("starts-%1.log").arg(QTest::currentDataTag()));
@@ -209,10 +224,12 @@ void TestProgram::runAndClose()
                                 {QStringLiteral("model"), QStringLiteral("Pixel_7")},
                                 {QStringLiteral("busAddress"), QStringLiteral("usb:1-4")}}}},
     };
-    if (ignoreTerminate)
+    if (server == u"ignoreTerminate")
         scenario.insert(QStringLiteral("ignoreTerminate"), true);
-    auto program = start(QStringLiteral(PELMORA_TEST_RUN_TREE), scenario,
-                         {QStringLiteral("QT_SCALE_FACTOR=") + scale});
+    else if (server == u"silent")
+        scenario.insert(QStringLiteral("listen"), false);
+    auto program =
+        start(QStringLiteral(PELMORA_TEST_RUN_TREE), scenario, {QStringLiteral("QT_SCALE_FACTOR=") + scale});
     QVERIFY(program && program->waitForStarted());
 
     // The window is visible once the private server has been started by the first device list.
@@ -261,23 +278,29 @@ void TestProgram::runAndClose()
     const QStringList expected{QStringLiteral("window created, hidden"), QStringLiteral("root complete"),
                                QStringLiteral("first frame rendered"), QStringLiteral("shown")};
     QVERIFY2(events.mid(0, 4) == expected, qPrintable(events.join(u'\n')));
-    QVERIFY2(events.contains(QStringLiteral("exit allowed")), qPrintable(events.join(u'\n')));
+    // A server that never answers may keep the exit waiting until its limit, no longer.
+    QVERIFY2(events.contains(QStringLiteral("exit allowed")) ||
+                 (server == u"silent" && events.contains(QStringLiteral("exit limit reached"))),
+             qPrintable(events.join(u'\n')));
     // The arguments after the program's name, as UTF-8, the empty one included.
-    QVERIFY2(events.contains(QStringLiteral("arguments: \"--ünïcode\" \"\"")), qPrintable(events.join(u'\n')));
+    QVERIFY2(events.contains(QStringLiteral("arguments: \"--ünïcode\" \"\"")),
+             qPrintable(events.join(u'\n')));
 
     for (const qint64 pid : serverPids)
         QVERIFY2(!processExists(pid), qPrintable(QStringLiteral("adb server %1 is still running").arg(pid)));
     for (const quint16 port : serverPorts) {
         QTcpSocket socket;
         socket.connectToHost(QHostAddress::LocalHost, port);
-        QVERIFY2(!socket.waitForConnected(1000), qPrintable(QStringLiteral("port %1 still listens").arg(port)));
+        QVERIFY2(!socket.waitForConnected(1000),
+                 qPrintable(QStringLiteral("port %1 still listens").arg(port)));
     }
 }
 
 void TestProgram::failsWithoutItsModules()
 {
     const QString startLog = m_temp.filePath(QStringLiteral("starts-broken.log"));
-    auto program = start(QStringLiteral(PELMORA_TEST_BROKEN_RUN_TREE), {{QStringLiteral("startLog"), startLog}});
+    auto program =
+        start(QStringLiteral(PELMORA_TEST_BROKEN_RUN_TREE), {{QStringLiteral("startLog"), startLog}});
     QVERIFY(program && program->waitForStarted());
     QVERIFY(program->waitForFinished(15000));
     QCOMPARE(program->exitStatus(), QProcess::NormalExit);
