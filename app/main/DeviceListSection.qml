@@ -1,0 +1,81 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Pelmora
+import Pelmora.L10n
+import Pelmora.Theme
+
+// The heading, the issue panel, the empty state and the rows.
+ColumnLayout {
+    id: section
+
+    required property DevicePageController controller
+    required property Messages messages
+    required property Theme theme
+    required property TextStyles styles
+    required property TextSelectionLabels selectionLabels
+
+    spacing: 12
+
+    RowLayout {
+        Layout.fillWidth: true
+        spacing: 8
+
+        Label {
+            objectName: "devicesHeading"
+            Layout.fillWidth: true
+            text: section.messages.devices
+            font: section.styles.titleMedium
+            color: section.theme.colors.onSurface
+            wrapMode: Text.Wrap
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
+        }
+        FlatButton {
+            objectName: "toggleAll"
+            Layout.maximumWidth: section.width / 2
+            visible: section.controller.showToggleAll
+            enabled: section.controller.selectionEnabled
+            text: section.controller.allSelected ? section.messages.clearSelection : section.messages.selectAll
+            theme: section.theme
+            labelFont: section.styles.labelLarge
+            onClicked: section.controller.toggleAll()
+        }
+    }
+
+    IssuePanel {
+        objectName: "issuePanel"
+        Layout.fillWidth: true
+        visible: section.controller.issueMessageKey !== ""
+        controller: section.controller
+        messages: section.messages
+        theme: section.theme
+        styles: section.styles
+    }
+
+    EmptyState {
+        objectName: "emptyState"
+        Layout.fillWidth: true
+        visible: section.controller.showEmptyState
+        starting: section.controller.starting
+        messages: section.messages
+        theme: section.theme
+        styles: section.styles
+    }
+
+    Repeater {
+        id: rows
+        objectName: "rows"
+        model: section.controller.rows
+
+        delegate: DeviceRow {
+            Layout.fillWidth: true
+            messages: section.messages
+            theme: section.theme
+            styles: section.styles
+            selectionLabels: section.selectionLabels
+            controller: section.controller
+        }
+    }
+}

@@ -1,0 +1,134 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Pelmora
+import Pelmora.L10n
+import Pelmora.Theme
+
+// One device of the list: a checkbox, its name, serial and status line, and once enabled its address.
+// Everything it shows comes from the row model; the row itself decides nothing.
+Rectangle {
+    id: row
+
+    // Model roles.
+    required property string key
+    required property string serial
+    required property string displayName
+    required property bool selected
+    required property bool checkable
+    required property string statusKey
+    required property string statusIcon
+    required property string statusColor
+    required property string address
+    required property int phase
+
+    required property Messages messages
+    required property Theme theme
+    required property TextStyles styles
+    required property TextSelectionLabels selectionLabels
+    required property DevicePageController controller
+
+    readonly property string name: displayName !== "" ? displayName : messages.androidDevice
+    readonly property color tint: statusColor === "enabledStatus" ? theme.enabledStatus
+                                                                    : theme.colors[statusColor]
+    readonly property color primary: theme.colors.primary
+
+    implicitHeight: content.implicitHeight + 24
+    radius: 12
+    color: selected ? Qt.rgba(primary.r, primary.g, primary.b, 0.07) : theme.colors.surfaceContainerLow
+    border.width: 1
+    border.color: selected ? Qt.rgba(primary.r, primary.g, primary.b, 0.45) : theme.colors.outlineVariant
+
+    RowLayout {
+        id: content
+        anchors.fill: parent
+        anchors.margins: 12
+        anchors.leftMargin: 4
+        spacing: 4
+
+        CheckBox {
+            objectName: "rowCheckBox"
+            Layout.alignment: Qt.AlignTop
+            checked: row.selected
+            enabled: row.checkable
+            Accessible.name: row.messages.deviceSelection(row.name)
+            // The model holds the ticks: a click asks for the change and the binding shows the outcome.
+            onToggled: {
+                const wanted = checked
+                checked = Qt.binding(() => row.selected)
+                row.controller.setSelected(row.key, wanted)
+            }
+        }
+
+        ColumnLayout {
+            Layout.fillWidth: true
+            Layout.topMargin: 8
+            spacing: 2
+
+            Label {
+                objectName: "deviceName"
+                Layout.fillWidth: true
+                text: row.name
+                font: row.styles.titleSmall
+                color: row.theme.colors.onSurface
+                wrapMode: Text.Wrap
+            }
+            Label {
+                objectName: "serial"
+                Layout.maximumWidth: parent.width
+                Layout.alignment: Qt.AlignLeft
+                text: row.serial
+                font: row.styles.bodySmall
+                color: row.theme.colors.onSurfaceVariant
+                wrapMode: Text.WrapAnywhere
+                // Serials read left to right in every language.
+                horizontalAlignment: Text.AlignLeft
+                LayoutMirroring.enabled: false
+            }
+            RowLayout {
+                Layout.fillWidth: true
+                Layout.topMargin: 4
+                spacing: 6
+
+                StatusIcon {
+                    objectName: "statusIcon"
+                    Layout.alignment: Qt.AlignTop
+                    iconName: row.statusIcon
+                    size: 18
+                    color: row.tint
+                }
+                Label {
+                    objectName: "statusText"
+                    Layout.fillWidth: true
+                    text: row.messages.text(row.statusKey)
+                    font: row.styles.statusText
+                    color: row.tint
+                    wrapMode: Text.Wrap
+                    // Bound to the text, the name changes with it, and assistive technology is told.
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
+                }
+            }
+            Label {
+                objectName: "missingAddress"
+                Layout.fillWidth: true
+                visible: row.phase === 2 && row.address === ""
+                text: row.messages.missingAddress
+                font: row.styles.bodySmall
+                color: row.theme.colors.onSurfaceVariant
+                wrapMode: Text.Wrap
+            }
+            AddressLine {
+                Layout.fillWidth: true
+                visible: row.address !== ""
+                address: row.address
+                messages: row.messages
+                theme: row.theme
+                styles: row.styles
+                selectionLabels: row.selectionLabels
+                onCopyRequested: (address) => row.controller.copyAddress(address)
+            }
+        }
+    }
+}

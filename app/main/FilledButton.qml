@@ -1,0 +1,80 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Pelmora.Theme
+
+// A Material 3 filled button: a pill in the primary colour. Its label wraps onto a second line rather
+// than being cut when the button gets less than its natural width.
+Button {
+    id: control
+
+    required property Theme theme
+    required property font labelFont
+    property string iconName
+    property bool busy: false
+
+    horizontalPadding: 24
+    verticalPadding: 10
+    implicitHeight: Math.max(40, implicitContentHeight + topPadding + bottomPadding)
+    Accessible.name: text
+
+    contentItem: RowLayout {
+        spacing: 8
+
+        Item {
+            Layout.preferredWidth: 18
+            Layout.preferredHeight: 18
+            Layout.alignment: Qt.AlignVCenter
+            visible: control.busy || control.iconName !== ""
+
+            BusyIndicator {
+                objectName: "enableSpinner"
+                anchors.centerIn: parent
+                width: 16
+                height: 16
+                padding: 0
+                visible: control.busy
+                running: control.busy
+                Material.accent: control.theme.colors.onPrimary
+                Accessible.ignored: true
+            }
+            StatusIcon {
+                anchors.centerIn: parent
+                visible: !control.busy
+                iconName: control.iconName
+                size: 18
+                color: label.color
+            }
+        }
+        Label {
+            id: label
+            objectName: "buttonLabel"
+            Layout.fillWidth: true
+            Layout.alignment: Qt.AlignVCenter
+            text: control.text
+            font: control.labelFont
+            wrapMode: Text.Wrap
+            horizontalAlignment: Text.AlignHCenter
+            color: control.enabled ? control.theme.colors.onPrimary
+                                   : Qt.alpha(control.theme.colors.onSurface, 0.38)
+            Accessible.ignored: true
+        }
+    }
+
+    background: Rectangle {
+        implicitWidth: 64
+        implicitHeight: 40
+        radius: Math.min(height / 2, 20)
+        color: control.enabled ? control.theme.colors.primary : Qt.alpha(control.theme.colors.onSurface, 0.12)
+        border.width: control.visualFocus ? 2 : 0
+        border.color: control.theme.colors.onSurface
+
+        Rectangle {
+            anchors.fill: parent
+            radius: parent.radius
+            color: control.theme.colors.onPrimary
+            opacity: control.down ? 0.12 : control.hovered ? 0.08 : 0
+        }
+    }
+}
