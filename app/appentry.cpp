@@ -19,5 +19,9 @@ QCoro::Task<QObject *> pelmoraMain(Messenger *messenger, std::vector<std::string
     static_cast<void>(arguments);
     // The screens are drawn with the Material controls, coloured from the theme.
     QQuickStyle::setStyle(QStringLiteral("Material"));
-    co_return co_await runEntry(messenger, owner);
+    // A named value, not a temporary: GCC 12 mishandles a temporary argument of a coroutine called
+    // inside co_await (a default one included), and the strings it holds end up released twice.
+    const EntryPlaces places;
+    QCoro::Task<AdbApp *> entry = runEntry(messenger, owner, places);
+    co_return co_await entry;
 }

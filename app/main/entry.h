@@ -22,4 +22,4 @@ struct EntryPlaces
 // nothing: the private server starts with the first device list), and the root created with the tag and
 // a save callback bound to the same store. The one DesktopLocalization, on `messenger`, gets the
 // catalogue in effect now and after every change of language. Everything is owned by `owner`.
-QCoro::Task<AdbApp *> runEntry(Messenger *messenger, QObject *owner, EntryPlaces places = {});
+QCoro::Task<AdbApp *> runEntry(Messenger *messenger, QObject *owner, EntryPlaces places);

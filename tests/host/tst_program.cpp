@@ -100,7 +100,7 @@ private:
     {
         auto *reply = xcb_intern_atom_reply(
             m_connection, xcb_intern_atom(m_connection, false, uint16_t(strlen(name)), name), nullptr);
-        const xcb_atom_t result = reply ? reply->atom : XCB_ATOM_NONE;
+        const xcb_atom_t result = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
         free(reply);
         return result;
     }
@@ -216,7 +216,7 @@ void TestProgram::runAndClose()
     QFETCH(QString, server);
     QFETCH(QRect, geometry);
 
-    const QString startLog = m_temp.filePath(QStringLiteral("starts-%1.log").arg(QTest::currentDataTag()));
+    const QString startLog = m_temp.filePath(QStringLiteral("starts-%1.log").arg(QString::fromUtf8(QTest::currentDataTag())));
     QJsonObject scenario{
         {QStringLiteral("startLog"), startLog},
         {QStringLiteral("devices"),
@@ -277,7 +277,12 @@ void TestProgram::runAndClose()
     }
     const QStringList expected{QStringLiteral("window created, hidden"), QStringLiteral("root complete"),
                                QStringLiteral("first frame rendered"), QStringLiteral("shown")};
-    QVERIFY2(events.mid(0, 4) == expected, qPrintable(events.join(u'\n')));
+    QStringList order;
+    for (const QString &event : events) {
+        if (!event.startsWith(u"arguments:"))
+            order.append(event);
+    }
+    QVERIFY2(order.mid(0, 4) == expected, qPrintable(events.join(u'\n')));
     // A server that never answers may keep the exit waiting until its limit, no longer.
     QVERIFY2(events.contains(QStringLiteral("exit allowed")) ||
                  (server == u"silent" && events.contains(QStringLiteral("exit limit reached"))),
