@@ -4,8 +4,9 @@
 #   install_layout.sh BUILD_DIR
 set -euo pipefail
 build=$1
-prefix=$(mktemp -d)
-trap 'rm -rf "$prefix"' EXIT
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+prefix=$work/installed
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
 status=0
@@ -16,9 +17,9 @@ for file in pelmora data/libapp.so data/Pelmora/qmldir data/Pelmora/L10n/qmldir 
     fi
 done
 # The installed tree and the run tree hold the same files.
-(cd "$build/run" && find . -type f -o -type l | sort) >"$prefix/run.list"
-(cd "$prefix" && find . -path ./run.list -prune -o \( -type f -o -type l \) -print | sort) >"$prefix/installed.list"
-if ! diff -u "$prefix/run.list" "$prefix/installed.list" >&2; then
+(cd "$build/run" && find . -type f -o -type l | sort) >"$work/run.list"
+(cd "$prefix" && find . -type f -o -type l | sort) >"$work/installed.list"
+if ! diff -u "$work/run.list" "$work/installed.list" >&2; then
     echo "the installed tree differs from the run tree" >&2
     status=1
 fi
