@@ -22,7 +22,8 @@ ColumnLayout {
         Layout.fillWidth: true
         spacing: 8
 
-        Label {
+        // A Text, not a Label: a Label reports itself as static text whatever role it is given.
+        Text {
             objectName: "devicesHeading"
             Layout.fillWidth: true
             text: section.messages.devices

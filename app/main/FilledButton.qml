@@ -1,9 +1,9 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Pelmora.Theme
 
+// Not "ComponentBehavior: Bound": a Loader of Qt 6.4 refuses to instantiate bound components.
 // A Material 3 filled button: a pill in the primary colour. Its label wraps onto a second line rather
 // than being cut when the button gets less than its natural width.
 Button {
@@ -28,16 +28,19 @@ Button {
             Layout.alignment: Qt.AlignVCenter
             visible: control.busy || control.iconName !== ""
 
-            BusyIndicator {
-                objectName: "enableSpinner"
+            // Made only while busy: an idle spinner would still draw frames.
+            Loader {
                 anchors.centerIn: parent
-                width: 16
-                height: 16
-                padding: 0
-                visible: control.busy
-                running: control.busy
-                Material.accent: control.theme.colors.onPrimary
-                Accessible.ignored: true
+                active: control.busy
+                sourceComponent: BusyIndicator {
+                    objectName: "enableSpinner"
+                    width: 16
+                    height: 16
+                    padding: 0
+                    running: true
+                    Material.accent: control.theme.colors.onPrimary
+                    Accessible.ignored: true
+                }
             }
             StatusIcon {
                 anchors.centerIn: parent

@@ -36,7 +36,8 @@ RowLayout {
         Layout.alignment: Qt.AlignVCenter
         spacing: 2
 
-        Label {
+        // A Text, not a Label: a Label reports itself as static text whatever role it is given.
+        Text {
             objectName: "appTitle"
             Layout.fillWidth: true
             text: header.messages.appTitle

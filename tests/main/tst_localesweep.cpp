@@ -17,7 +17,7 @@ QString describe(const QQuickItem *item)
             break;
         }
     }
-    return path + u" \"" + item->property("text").toString().left(60) + u'"';
+    return path + u" \""_qs + item->property("text").toString().left(60) + u'"';
 }
 
 // What is wrong with one shown text, or "" when nothing is.
