@@ -76,15 +76,14 @@ Rectangle {
             }
             Label {
                 objectName: "serial"
-                Layout.maximumWidth: parent.width
-                Layout.alignment: Qt.AlignLeft
-                text: row.serial
+                Layout.fillWidth: true
+                // Serials read left to right in every language (a left-to-right mark settles a serial
+                // of digits only), aligned with the name at the start edge.
+                text: "\u200E" + row.serial
                 font: row.styles.bodySmall
                 color: row.theme.colors.onSurfaceVariant
                 wrapMode: Text.WrapAnywhere
-                // Serials read left to right in every language.
                 horizontalAlignment: Text.AlignLeft
-                LayoutMirroring.enabled: false
             }
             RowLayout {
                 Layout.fillWidth: true

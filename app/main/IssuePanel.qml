@@ -19,17 +19,28 @@ Rectangle {
     radius: 12
     color: theme.colors.errorContainer
 
-    Flow {
+    // The advice and Retry side by side while both fit, else Retry below at the end.
+    GridLayout {
         id: flow
         anchors.fill: parent
         anchors.margins: 12
         anchors.leftMargin: 16
         anchors.rightMargin: 16
-        spacing: 8
+        columns: !retry.visible || textMetrics.advanceWidth + retry.implicitWidth + columnSpacing <= width ? 2 : 1
+        columnSpacing: 8
+        rowSpacing: 4
+
+        TextMetrics {
+            id: textMetrics
+            text: issueText.text
+            font: issueText.font
+        }
 
         Label {
+            id: issueText
             objectName: "issueText"
-            width: Math.min(implicitWidth, flow.width)
+            Layout.fillWidth: true
+            Layout.alignment: Qt.AlignVCenter
             text: panel.messages.text(panel.controller.issueMessageKey)
             font: panel.styles.bodyMedium
             color: panel.theme.colors.onErrorContainer
@@ -38,9 +49,11 @@ Rectangle {
             Accessible.name: text
         }
         FlatButton {
+            id: retry
             objectName: "issueRetry"
+            Layout.alignment: Qt.AlignRight | Qt.AlignVCenter
+            Layout.maximumWidth: flow.width
             visible: panel.controller.hasIssue
-            width: Math.min(implicitWidth, flow.width)
             text: panel.messages.retry
             theme: panel.theme
             labelFont: panel.styles.labelLarge

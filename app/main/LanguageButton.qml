@@ -20,7 +20,14 @@ Button {
 
     flat: true
     horizontalPadding: 12
+    implicitWidth: Math.ceil(metrics.advanceWidth) + 2 + 28 + leftPadding + rightPadding
     implicitHeight: Math.max(40, implicitContentHeight + topPadding + bottomPadding)
+
+    TextMetrics {
+        id: metrics
+        text: button.text
+        font: button.styles.labelLarge
+    }
     text: messages.languageMenu
     Accessible.name: text
     ToolTip.visible: hovered || visualFocus

@@ -44,7 +44,7 @@ Rectangle {
             visible: bar.arrangement !== 1
             readonly property Item endItem: bar.arrangement === 2 ? enableButton : retryButton
             readonly property bool oneLine: !status.visible || !endItem.visible
-                || status.implicitWidth + columnSpacing + endItem.implicitWidth <= width
+                || status.naturalWidth + columnSpacing + endItem.implicitWidth <= width
             columns: oneLine ? 2 : 1
             columnSpacing: 16
             rowSpacing: 8
@@ -52,12 +52,17 @@ Rectangle {
             ColumnLayout {
                 id: status
                 objectName: "statusBlock"
+                // Wrapped labels report the width they were last given: measure the texts instead.
+                readonly property real naturalWidth: Math.ceil(Math.max(progressMetrics.advanceWidth,
+                                                                         selectionMetrics.advanceWidth,
+                                                                         summaryMetrics.advanceWidth)) + 2
                 visible: bar.hasStatus
                 Layout.fillWidth: true
                 Layout.alignment: Qt.AlignVCenter
                 spacing: 2
 
                 Label {
+                    id: progressText
                     objectName: "progressText"
                     Layout.fillWidth: true
                     visible: bar.controller.showProgress
@@ -69,6 +74,7 @@ Rectangle {
                     Accessible.name: text
                 }
                 Label {
+                    id: selectionText
                     objectName: "selectionText"
                     Layout.fillWidth: true
                     visible: bar.controller.showSelectionCount
@@ -80,6 +86,7 @@ Rectangle {
                     Accessible.name: text
                 }
                 Label {
+                    id: summaryText
                     objectName: "summaryText"
                     Layout.fillWidth: true
                     visible: !bar.controller.enabling && bar.controller.showSummary
@@ -128,6 +135,22 @@ Rectangle {
             labelFont: bar.styles.labelLarge
             onClicked: bar.controller.enableSelected()
         }
+    }
+
+    TextMetrics {
+        id: progressMetrics
+        text: progressText.visible ? progressText.text : ""
+        font: progressText.font
+    }
+    TextMetrics {
+        id: selectionMetrics
+        text: selectionText.visible ? selectionText.text : ""
+        font: selectionText.font
+    }
+    TextMetrics {
+        id: summaryMetrics
+        text: summaryText.visible ? summaryText.text : ""
+        font: summaryText.font
     }
 
     // Where a part that the arrangement does not place waits.

@@ -36,7 +36,7 @@ void save(PageFixture &fixture, const QString &folder, const QString &name)
     fixture.settle();
     QTest::qWait(400); // the last frames of ripples and spinners
     const QImage image = fixture.window().grabWindow();
-    const QString path = QDir(folder).filePath(name + u".png");
+    const QString path = QDir(folder).filePath(name + u".png"_qs);
     if (!image.save(path))
         qFatal("cannot write %s", qPrintable(path));
     qInfo("%s", qPrintable(path));
@@ -45,7 +45,8 @@ void save(PageFixture &fixture, const QString &folder, const QString &name)
 void runBatch(PageFixture &fixture)
 {
     fixture.page().enableSelected();
-    QTest::qWaitFor([&] { return !fixture.page().enabling(); });
+    if (!QTest::qWaitFor([&] { return !fixture.page().enabling(); }))
+        qWarning("the batch did not end");
 }
 
 } // namespace

@@ -532,10 +532,9 @@ private Q_SLOTS:
         // The language button is at the left edge, the title right of it.
         QVERIFY(fixture.item(u"languageButton"_qs)->mapToItem(root, QPointF(0, 0)).x()
                 < fixture.item(u"appTitle"_qs)->mapToItem(root, QPointF(0, 0)).x());
-        for (QQuickItem *ltr : {serial, address}) {
-            QCOMPARE(ltr->property("effectiveHorizontalAlignment").toInt(), int(Qt::AlignLeft));
-            QVERIFY(!QString(PageFixture::text(ltr)).isRightToLeft());
-        }
+        QCOMPARE(address->property("effectiveHorizontalAlignment").toInt(), int(Qt::AlignLeft));
+        for (QQuickItem *ltr : {serial, address})
+            QVERIFY(!PageFixture::text(ltr).isRightToLeft());
         // Serial and address start at the row's start edge (the right), beside the name.
         const qreal nameRight = name->mapToItem(root, QPointF(name->width(), 0)).x();
         QVERIFY(qAbs(serial->mapToItem(root, QPointF(serial->width(), 0)).x() - nameRight) < 1);
