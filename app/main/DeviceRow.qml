@@ -61,14 +61,18 @@ Rectangle {
             }
         }
 
-        ColumnLayout {
+        // A Column, not a layout: wrapped texts keep their true height in a Column.
+        Column {
+            id: texts
             Layout.fillWidth: true
+            // Its children take its width: its own implicit width must not feed back into the layout.
+            Layout.preferredWidth: 1
             Layout.topMargin: 8
             spacing: 2
 
             Label {
                 objectName: "deviceName"
-                Layout.fillWidth: true
+                width: texts.width
                 text: row.name
                 font: row.styles.titleSmall
                 color: row.theme.colors.onSurface
@@ -76,7 +80,7 @@ Rectangle {
             }
             Label {
                 objectName: "serial"
-                Layout.fillWidth: true
+                width: texts.width
                 // Serials read left to right in every language (a left-to-right mark settles a serial
                 // of digits only), aligned with the name at the start edge.
                 text: "\u200E" + row.serial
@@ -85,21 +89,26 @@ Rectangle {
                 wrapMode: Text.WrapAnywhere
                 horizontalAlignment: Text.AlignLeft
             }
-            RowLayout {
-                Layout.fillWidth: true
-                Layout.topMargin: 4
-                spacing: 6
+            Item {
+                width: texts.width
+                height: Math.max(icon.height, statusLabel.height) + 4
 
                 StatusIcon {
+                    id: icon
                     objectName: "statusIcon"
-                    Layout.alignment: Qt.AlignTop
+                    anchors.left: parent.left
+                    y: 4
                     iconName: row.statusIcon
                     size: 18
                     color: row.tint
                 }
                 Label {
+                    id: statusLabel
                     objectName: "statusText"
-                    Layout.fillWidth: true
+                    anchors.left: icon.right
+                    anchors.leftMargin: 6
+                    anchors.right: parent.right
+                    y: 4
                     text: row.messages.text(row.statusKey)
                     font: row.styles.statusText
                     color: row.tint
@@ -111,7 +120,7 @@ Rectangle {
             }
             Label {
                 objectName: "missingAddress"
-                Layout.fillWidth: true
+                width: texts.width
                 visible: row.phase === 2 && row.address === ""
                 text: row.messages.missingAddress
                 font: row.styles.bodySmall
@@ -119,7 +128,7 @@ Rectangle {
                 wrapMode: Text.Wrap
             }
             AddressLine {
-                Layout.fillWidth: true
+                width: texts.width
                 visible: row.address !== ""
                 address: row.address
                 messages: row.messages

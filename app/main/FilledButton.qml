@@ -28,13 +28,17 @@ Button {
     }
     Accessible.name: text
 
-    contentItem: RowLayout {
-        spacing: 8
+    // Anchors, not a layout: Qt Quick's layouts keep a wrapped label's height from before it wrapped.
+    contentItem: Item {
+        implicitWidth: iconBox.width + 8 + label.implicitWidth
+        implicitHeight: Math.max(iconBox.height, label.height)
 
         Item {
-            Layout.preferredWidth: 18
-            Layout.preferredHeight: 18
-            Layout.alignment: Qt.AlignVCenter
+            id: iconBox
+            anchors.left: parent.left
+            anchors.verticalCenter: parent.verticalCenter
+            width: visible ? 18 : 0
+            height: 18
             visible: control.busy || control.iconName !== ""
 
             // Made only while busy: an idle spinner would still draw frames.
@@ -62,14 +66,17 @@ Button {
         Label {
             id: label
             objectName: "buttonLabel"
-            Layout.fillWidth: true
-            Layout.alignment: Qt.AlignVCenter
+            anchors.left: iconBox.right
+            anchors.leftMargin: iconBox.visible ? 8 : 0
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
             text: control.text
             font: control.labelFont
             wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignHCenter
             color: control.enabled ? control.theme.colors.onPrimary
-                                   : Qt.alpha(control.theme.colors.onSurface, 0.38)
+                                   : Qt.rgba(control.theme.colors.onSurface.r, control.theme.colors.onSurface.g,
+                                             control.theme.colors.onSurface.b, 0.38)
             Accessible.ignored: true
         }
     }
@@ -78,7 +85,9 @@ Button {
         implicitWidth: 64
         implicitHeight: 40
         radius: Math.min(height / 2, 20)
-        color: control.enabled ? control.theme.colors.primary : Qt.alpha(control.theme.colors.onSurface, 0.12)
+        color: control.enabled ? control.theme.colors.primary
+                               : Qt.rgba(control.theme.colors.onSurface.r, control.theme.colors.onSurface.g,
+                                         control.theme.colors.onSurface.b, 0.12)
         border.width: control.visualFocus ? 2 : 0
         border.color: control.theme.colors.onSurface
 

@@ -34,16 +34,25 @@ Button {
     ToolTip.text: messages.languageMenu
     ToolTip.delay: 500
 
-    contentItem: RowLayout {
-        spacing: 8
+    contentItem: Item {
+        implicitWidth: 28 + label.implicitWidth
+        implicitHeight: Math.max(20, label.height)
+
         StatusIcon {
+            id: globe
+            anchors.left: parent.left
+            anchors.verticalCenter: parent.verticalCenter
             iconName: "language"
             size: 20
             color: button.theme.colors.primary
         }
         Label {
+            id: label
             objectName: "buttonLabel"
-            Layout.fillWidth: true
+            anchors.left: globe.right
+            anchors.leftMargin: 8
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
             text: button.text
             font: button.styles.labelLarge
             color: button.theme.colors.primary

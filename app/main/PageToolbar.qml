@@ -49,7 +49,8 @@ Rectangle {
             columnSpacing: 16
             rowSpacing: 8
 
-            ColumnLayout {
+            // A Column, not a layout: wrapped texts keep their true height.
+            Column {
                 id: status
                 objectName: "statusBlock"
                 // Wrapped labels report the width they were last given: measure the texts instead.
@@ -58,13 +59,14 @@ Rectangle {
                                                                          summaryMetrics.advanceWidth)) + 2
                 visible: bar.hasStatus
                 Layout.fillWidth: true
+                Layout.preferredWidth: naturalWidth
                 Layout.alignment: Qt.AlignVCenter
                 spacing: 2
 
                 Label {
                     id: progressText
                     objectName: "progressText"
-                    Layout.fillWidth: true
+                    width: status.width
                     visible: bar.controller.showProgress
                     text: bar.messages.batchProgress(bar.controller.finished, bar.controller.batchTotal)
                     font: bar.styles.labelLarge
@@ -76,7 +78,7 @@ Rectangle {
                 Label {
                     id: selectionText
                     objectName: "selectionText"
-                    Layout.fillWidth: true
+                    width: status.width
                     visible: bar.controller.showSelectionCount
                     text: bar.messages.selectionCount(bar.controller.selectedReadyCount)
                     font: bar.styles.labelLarge
@@ -88,7 +90,7 @@ Rectangle {
                 Label {
                     id: summaryText
                     objectName: "summaryText"
-                    Layout.fillWidth: true
+                    width: status.width
                     visible: !bar.controller.enabling && bar.controller.showSummary
                     text: bar.messages.enabledSummary(bar.controller.summaryEnabledCount,
                                                       bar.controller.summaryTotal)
