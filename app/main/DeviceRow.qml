@@ -77,6 +77,8 @@ Rectangle {
                 font: row.styles.titleSmall
                 color: row.theme.colors.onSurface
                 wrapMode: Text.Wrap
+                // At the start edge even for a Latin model name in a right-to-left page.
+                horizontalAlignment: Text.AlignLeft
             }
             Label {
                 objectName: "serial"

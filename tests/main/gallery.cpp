@@ -54,6 +54,16 @@ void runBatch(PageFixture &fixture)
 int main(int argc, char **argv)
 {
     QGuiApplication application(argc, argv);
+    // "--hold": show the page with mixed devices and stay, for reading its accessibility tree.
+    if (application.arguments().value(1) == u"--hold") {
+        PageFixture fixture(PageFixture::Options{QSize(1100, 720), u"en"_qs, [](ScriptedBridge &bridge) {
+            bridge.devices = listing(mixedDevices());
+            bridge.outcomes.insert(u"HT7A1B234567"_qs, AdbIssue::rejected);
+        }, false});
+        fixture.page().setSelected(mixedDevices()[1].key(), false);
+        runBatch(fixture);
+        return application.exec();
+    }
     const QString folder = application.arguments().value(1, u"docs/screenshots"_qs);
     QDir().mkpath(folder);
     QCursor::setPos(0, 0);
