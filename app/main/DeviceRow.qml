@@ -90,6 +90,7 @@ Rectangle {
                 color: row.theme.colors.onSurfaceVariant
                 wrapMode: Text.WrapAnywhere
                 horizontalAlignment: Text.AlignLeft
+                Accessible.name: row.serial
             }
             Item {
                 width: texts.width
