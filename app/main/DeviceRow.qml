@@ -21,7 +21,7 @@ Rectangle {
     required property string statusIcon
     required property string statusColor
     required property string address
-    required property int phase
+    required property bool addressMissing
 
     required property Messages messages
     required property Theme theme
@@ -124,7 +124,7 @@ Rectangle {
             Label {
                 objectName: "missingAddress"
                 width: texts.width
-                visible: row.phase === 2 && row.address === ""
+                visible: row.addressMissing
                 text: row.messages.missingAddress
                 font: row.styles.bodySmall
                 color: row.theme.colors.onSurfaceVariant
