@@ -7,6 +7,7 @@
 
 #include <QQuickItem>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <benchmark/benchmark.h>
 
@@ -30,6 +31,13 @@ void unchangedPollOf200OnScreen(benchmark::State &state)
     QSignalSpy added(repeater, SIGNAL(itemAdded(int, QQuickItem *)));
     QSignalSpy removed(repeater, SIGNAL(itemRemoved(int, QQuickItem *)));
     const SignalCounter counter({fixture.app().page(), fixture.page().rows()});
+    // The first frames and transitions end before measuring.
+    for (int quiet = 0; quiet < 20; ++quiet) {
+        QSignalSpy still(&fixture.window(), &QQuickWindow::frameSwapped);
+        QTest::qWait(300);
+        if (still.isEmpty())
+            break;
+    }
     int frames = 0;
     QObject::connect(&fixture.window(), &QQuickWindow::frameSwapped, [&] { ++frames; });
 
@@ -44,6 +52,6 @@ void unchangedPollOf200OnScreen(benchmark::State &state)
     state.counters["delegatesMade"] = double(added.size());
     state.counters["delegatesDestroyed"] = double(removed.size());
 }
-BENCHMARK(unchangedPollOf200OnScreen)->Unit(benchmark::kMicrosecond)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(unchangedPollOf200OnScreen)->Unit(benchmark::kMicrosecond)->Iterations(200)->Repetitions(3)->ReportAggregatesOnly(true);
 
 } // namespace

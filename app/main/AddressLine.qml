@@ -1,13 +1,14 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Material
+import QtQuick.Layouts
 import Pelmora
 import Pelmora.L10n
 import Pelmora.Theme
 
-// The address of an enabled device, selectable, and a button that copies it. Wraps onto two lines
-// when the row is too narrow for both.
-Flow {
+// The address of an enabled device, selectable, and a button that copies it; the address wraps when
+// the row is too narrow for both.
+RowLayout {
     id: line
 
     required property string address
@@ -19,11 +20,17 @@ Flow {
 
     spacing: 4
 
+    TextMetrics {
+        id: metrics
+        text: line.address
+        font: line.styles.address
+    }
+
     SelectableLabel {
         objectName: "address"
-        width: Math.min(implicitWidth, line.width)
-        height: Math.max(implicitHeight, copy.height)
-        verticalAlignment: TextEdit.AlignVCenter
+        Layout.preferredWidth: Math.ceil(metrics.advanceWidth) + 2
+        Layout.maximumWidth: line.width - copy.width - line.spacing
+        Layout.alignment: Qt.AlignVCenter
         text: line.address
         font: line.styles.address
         color: line.theme.colors.onSurface
@@ -36,6 +43,7 @@ Flow {
     ToolButton {
         id: copy
         objectName: "copyButton"
+        Layout.alignment: Qt.AlignVCenter
         icon.source: "qrc:/assets/icons/content_copy.svg"
         icon.color: line.theme.colors.onSurfaceVariant
         icon.width: 18
@@ -47,5 +55,9 @@ Flow {
         ToolTip.text: line.messages.copyAddress
         ToolTip.delay: 500
         onClicked: line.copyRequested(line.address)
+    }
+
+    Item {
+        Layout.fillWidth: true
     }
 }

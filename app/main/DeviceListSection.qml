@@ -18,13 +18,19 @@ ColumnLayout {
 
     spacing: 12
 
-    RowLayout {
+    // Anchors, not a layout: a wrapped heading keeps its true height.
+    Item {
         Layout.fillWidth: true
-        spacing: 8
+        implicitHeight: Math.max(heading.height, toggle.visible ? toggle.height : 0)
 
-        Label {
+        // A Text, not a Label: a Label reports itself as static text whatever role it is given.
+        Text {
+            id: heading
             objectName: "devicesHeading"
-            Layout.fillWidth: true
+            anchors.left: parent.left
+            anchors.right: toggle.visible ? toggle.left : parent.right
+            anchors.rightMargin: toggle.visible ? 8 : 0
+            anchors.verticalCenter: parent.verticalCenter
             text: section.messages.devices
             font: section.styles.titleMedium
             color: section.theme.colors.onSurface
@@ -33,8 +39,11 @@ ColumnLayout {
             Accessible.name: text
         }
         FlatButton {
+            id: toggle
             objectName: "toggleAll"
-            Layout.maximumWidth: section.width / 2
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            width: Math.min(implicitWidth, parent.width / 2)
             visible: section.controller.showToggleAll
             enabled: section.controller.selectionEnabled
             text: section.controller.allSelected ? section.messages.clearSelection : section.messages.selectAll

@@ -21,7 +21,7 @@ Rectangle {
     required property string statusIcon
     required property string statusColor
     required property string address
-    required property int phase
+    required property bool addressMissing
 
     required property Messages messages
     required property Theme theme
@@ -61,46 +61,57 @@ Rectangle {
             }
         }
 
-        ColumnLayout {
+        // A Column, not a layout: wrapped texts keep their true height in a Column.
+        Column {
+            id: texts
             Layout.fillWidth: true
+            // Its children take its width: its own implicit width must not feed back into the layout.
+            Layout.preferredWidth: 1
             Layout.topMargin: 8
             spacing: 2
 
             Label {
                 objectName: "deviceName"
-                Layout.fillWidth: true
+                width: texts.width
                 text: row.name
                 font: row.styles.titleSmall
                 color: row.theme.colors.onSurface
                 wrapMode: Text.Wrap
+                // At the start edge even for a Latin model name in a right-to-left page.
+                horizontalAlignment: Text.AlignLeft
             }
             Label {
                 objectName: "serial"
-                Layout.maximumWidth: parent.width
-                Layout.alignment: Qt.AlignLeft
-                text: row.serial
+                width: texts.width
+                // Serials read left to right in every language (a left-to-right mark settles a serial
+                // of digits only), aligned with the name at the start edge.
+                text: "\u200E" + row.serial
                 font: row.styles.bodySmall
                 color: row.theme.colors.onSurfaceVariant
                 wrapMode: Text.WrapAnywhere
-                // Serials read left to right in every language.
                 horizontalAlignment: Text.AlignLeft
-                LayoutMirroring.enabled: false
+                Accessible.name: row.serial
             }
-            RowLayout {
-                Layout.fillWidth: true
-                Layout.topMargin: 4
-                spacing: 6
+            Item {
+                width: texts.width
+                height: Math.max(icon.height, statusLabel.height) + 4
 
                 StatusIcon {
+                    id: icon
                     objectName: "statusIcon"
-                    Layout.alignment: Qt.AlignTop
+                    anchors.left: parent.left
+                    y: 4
                     iconName: row.statusIcon
                     size: 18
                     color: row.tint
                 }
                 Label {
+                    id: statusLabel
                     objectName: "statusText"
-                    Layout.fillWidth: true
+                    anchors.left: icon.right
+                    anchors.leftMargin: 6
+                    anchors.right: parent.right
+                    y: 4
                     text: row.messages.text(row.statusKey)
                     font: row.styles.statusText
                     color: row.tint
@@ -112,15 +123,15 @@ Rectangle {
             }
             Label {
                 objectName: "missingAddress"
-                Layout.fillWidth: true
-                visible: row.phase === 2 && row.address === ""
+                width: texts.width
+                visible: row.addressMissing
                 text: row.messages.missingAddress
                 font: row.styles.bodySmall
                 color: row.theme.colors.onSurfaceVariant
                 wrapMode: Text.Wrap
             }
             AddressLine {
-                Layout.fillWidth: true
+                width: texts.width
                 visible: row.address !== ""
                 address: row.address
                 messages: row.messages

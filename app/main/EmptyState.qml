@@ -21,21 +21,21 @@ Rectangle {
     border.width: 1
     border.color: theme.colors.outlineVariant
 
-    ColumnLayout {
+    Column {
         id: column
         anchors.centerIn: parent
         width: parent.width - 48
         spacing: 12
 
         StatusIcon {
-            Layout.alignment: Qt.AlignHCenter
+            anchors.horizontalCenter: parent.horizontalCenter
             iconName: "usb"
             size: 48
             color: box.theme.colors.primary
         }
         Label {
             objectName: "emptyText"
-            Layout.fillWidth: true
+            width: column.width
             text: box.starting ? box.messages.starting : box.messages.emptyHelp
             font: box.starting ? box.styles.titleMedium : box.styles.bodyMedium
             color: box.starting ? box.theme.colors.onSurface : box.theme.colors.onSurfaceVariant

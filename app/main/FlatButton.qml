@@ -15,7 +15,16 @@ Button {
     flat: true
     horizontalPadding: 12
     verticalPadding: 8
+    // The natural width comes from the text itself: a wrapped label's implicit width follows the width
+    // it was last given, and a layout would then keep the button as narrow as it once was.
+    implicitWidth: Math.max(implicitBackgroundWidth, Math.ceil(metrics.advanceWidth) + 2 + leftPadding + rightPadding)
     implicitHeight: Math.max(40, implicitContentHeight + topPadding + bottomPadding)
+
+    TextMetrics {
+        id: metrics
+        text: control.text
+        font: control.labelFont
+    }
     Accessible.name: text
 
     contentItem: Label {

@@ -15,21 +15,35 @@ Rectangle {
     required property Theme theme
     required property TextStyles styles
 
-    implicitHeight: flow.implicitHeight + 24
     radius: 12
     color: theme.colors.errorContainer
 
-    Flow {
-        id: flow
-        anchors.fill: parent
-        anchors.margins: 12
-        anchors.leftMargin: 16
-        anchors.rightMargin: 16
-        spacing: 8
+    // The advice and Retry side by side while both fit, else Retry below at the end. Anchors, not a
+    // layout: a wrapped text keeps its true height.
+    readonly property bool oneLine: !retry.visible || textMetrics.advanceWidth + 2 + 8 + retry.implicitWidth <= content.width
+
+    implicitHeight: content.height + 24
+
+    TextMetrics {
+        id: textMetrics
+        text: issueText.text
+        font: issueText.font
+    }
+
+    Item {
+        id: content
+        x: 16
+        y: 12
+        width: panel.width - 32
+        height: panel.oneLine ? Math.max(issueText.height, retry.visible ? retry.height : 0)
+                              : issueText.height + 4 + retry.height
 
         Label {
+            id: issueText
             objectName: "issueText"
-            width: Math.min(implicitWidth, flow.width)
+            anchors.left: parent.left
+            width: parent.width - (panel.oneLine && retry.visible ? retry.width + 8 : 0)
+            y: panel.oneLine ? (parent.height - height) / 2 : 0
             text: panel.messages.text(panel.controller.issueMessageKey)
             font: panel.styles.bodyMedium
             color: panel.theme.colors.onErrorContainer
@@ -38,9 +52,12 @@ Rectangle {
             Accessible.name: text
         }
         FlatButton {
+            id: retry
             objectName: "issueRetry"
+            anchors.right: parent.right
+            width: Math.min(implicitWidth, parent.width)
+            y: panel.oneLine ? (parent.height - height) / 2 : issueText.height + 4
             visible: panel.controller.hasIssue
-            width: Math.min(implicitWidth, flow.width)
             text: panel.messages.retry
             theme: panel.theme
             labelFont: panel.styles.labelLarge

@@ -20,23 +20,39 @@ Button {
 
     flat: true
     horizontalPadding: 12
+    implicitWidth: Math.ceil(metrics.advanceWidth) + 2 + 28 + leftPadding + rightPadding
     implicitHeight: Math.max(40, implicitContentHeight + topPadding + bottomPadding)
+
+    TextMetrics {
+        id: metrics
+        text: button.text
+        font: button.styles.labelLarge
+    }
     text: messages.languageMenu
     Accessible.name: text
     ToolTip.visible: hovered || visualFocus
     ToolTip.text: messages.languageMenu
     ToolTip.delay: 500
 
-    contentItem: RowLayout {
-        spacing: 8
+    contentItem: Item {
+        implicitWidth: 28 + label.implicitWidth
+        implicitHeight: Math.max(20, label.height)
+
         StatusIcon {
+            id: globe
+            anchors.left: parent.left
+            anchors.verticalCenter: parent.verticalCenter
             iconName: "language"
             size: 20
             color: button.theme.colors.primary
         }
         Label {
+            id: label
             objectName: "buttonLabel"
-            Layout.fillWidth: true
+            anchors.left: globe.right
+            anchors.leftMargin: 8
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
             text: button.text
             font: button.styles.labelLarge
             color: button.theme.colors.primary

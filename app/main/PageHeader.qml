@@ -31,14 +31,16 @@ RowLayout {
         Accessible.ignored: true
     }
 
-    ColumnLayout {
+    Column {
         Layout.fillWidth: true
+        Layout.preferredWidth: 1
         Layout.alignment: Qt.AlignVCenter
         spacing: 2
 
-        Label {
+        // A Text, not a Label: a Label reports itself as static text whatever role it is given.
+        Text {
             objectName: "appTitle"
-            Layout.fillWidth: true
+            width: parent.width
             text: header.messages.appTitle
             font: header.narrow ? header.styles.headlineNarrow : header.styles.headlineSmall
             color: header.theme.colors.onSurface
@@ -48,14 +50,13 @@ RowLayout {
         }
         Image {
             objectName: "wordmark"
-            Layout.preferredWidth: header.narrow ? 108 : 132
-            Layout.preferredHeight: width * (implicitWidth > 0 ? implicitHeight / implicitWidth : 0.2)
-            Layout.alignment: Qt.AlignLeft
+            anchors.left: parent.left
+            width: header.narrow ? 108 : 132
+            height: width * (implicitWidth > 0 ? implicitHeight / implicitWidth : 0.2)
             source: header.theme.dark ? "qrc:/assets/branding/quenby-studio-on-dark.png"
                                       : "qrc:/assets/branding/quenby-studio-on-light.png"
             fillMode: Image.PreserveAspectFit
             horizontalAlignment: Image.AlignLeft
-            mirror: false
             Accessible.role: Accessible.Graphic
             Accessible.name: header.app.studioName
         }

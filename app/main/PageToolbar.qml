@@ -44,22 +44,29 @@ Rectangle {
             visible: bar.arrangement !== 1
             readonly property Item endItem: bar.arrangement === 2 ? enableButton : retryButton
             readonly property bool oneLine: !status.visible || !endItem.visible
-                || status.implicitWidth + columnSpacing + endItem.implicitWidth <= width
+                || status.naturalWidth + columnSpacing + endItem.implicitWidth <= width
             columns: oneLine ? 2 : 1
             columnSpacing: 16
             rowSpacing: 8
 
-            ColumnLayout {
+            // A Column, not a layout: wrapped texts keep their true height.
+            Column {
                 id: status
                 objectName: "statusBlock"
+                // Wrapped labels report the width they were last given: measure the texts instead.
+                readonly property real naturalWidth: Math.ceil(Math.max(progressMetrics.advanceWidth,
+                                                                         selectionMetrics.advanceWidth,
+                                                                         summaryMetrics.advanceWidth)) + 2
                 visible: bar.hasStatus
                 Layout.fillWidth: true
+                Layout.preferredWidth: naturalWidth
                 Layout.alignment: Qt.AlignVCenter
                 spacing: 2
 
                 Label {
+                    id: progressText
                     objectName: "progressText"
-                    Layout.fillWidth: true
+                    width: status.width
                     visible: bar.controller.showProgress
                     text: bar.messages.batchProgress(bar.controller.finished, bar.controller.batchTotal)
                     font: bar.styles.labelLarge
@@ -69,8 +76,9 @@ Rectangle {
                     Accessible.name: text
                 }
                 Label {
+                    id: selectionText
                     objectName: "selectionText"
-                    Layout.fillWidth: true
+                    width: status.width
                     visible: bar.controller.showSelectionCount
                     text: bar.messages.selectionCount(bar.controller.selectedReadyCount)
                     font: bar.styles.labelLarge
@@ -80,8 +88,9 @@ Rectangle {
                     Accessible.name: text
                 }
                 Label {
+                    id: summaryText
                     objectName: "summaryText"
-                    Layout.fillWidth: true
+                    width: status.width
                     visible: !bar.controller.enabling && bar.controller.showSummary
                     text: bar.messages.enabledSummary(bar.controller.summaryEnabledCount,
                                                       bar.controller.summaryTotal)
@@ -128,6 +137,22 @@ Rectangle {
             labelFont: bar.styles.labelLarge
             onClicked: bar.controller.enableSelected()
         }
+    }
+
+    TextMetrics {
+        id: progressMetrics
+        text: progressText.visible ? progressText.text : ""
+        font: progressText.font
+    }
+    TextMetrics {
+        id: selectionMetrics
+        text: selectionText.visible ? selectionText.text : ""
+        font: selectionText.font
+    }
+    TextMetrics {
+        id: summaryMetrics
+        text: summaryText.visible ? summaryText.text : ""
+        font: summaryText.font
     }
 
     // Where a part that the arrangement does not place waits.

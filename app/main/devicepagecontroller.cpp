@@ -378,6 +378,7 @@ void DevicePageController::publish()
         row.statusIcon = status.icon;
         row.statusColor = status.color;
         row.checkable = row.selectable && view.selectionEnabled;
+        row.addressMissing = effective && effective->phase == Phase::enabled && !effective->address;
         rows.append(row);
         if (row.selectable) {
             ++view.readyCount;

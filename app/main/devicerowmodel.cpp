@@ -41,6 +41,8 @@ QVariant DeviceRowModel::data(const QModelIndex &index, int role) const
         return row.statusColor;
     case CheckableRole:
         return row.checkable;
+    case AddressMissingRole:
+        return row.addressMissing;
     default:
         return {};
     }
@@ -53,7 +55,7 @@ QHash<int, QByteArray> DeviceRowModel::roleNames() const
             {SelectedRole, "selected"}, {PhaseRole, "phase"},   {IssueRole, "issue"},
             {AddressRole, "address"},   {DisplayNameRole, "displayName"},
             {StatusKeyRole, "statusKey"}, {StatusIconRole, "statusIcon"}, {StatusColorRole, "statusColor"},
-            {CheckableRole, "checkable"}};
+            {CheckableRole, "checkable"}, {AddressMissingRole, "addressMissing"}};
 }
 
 void DeviceRowModel::sync(const QList<Row> &rows)

@@ -35,6 +35,8 @@ public:
         QString statusIcon;
         QString statusColor;
         bool checkable = false;
+        // Enabled, but the bridge found no address: the screen says where to find it.
+        bool addressMissing = false;
 
         friend bool operator==(const Row &, const Row &) = default;
     };
@@ -55,6 +57,7 @@ public:
         StatusIconRole,
         StatusColorRole,
         CheckableRole,
+        AddressMissingRole,
     };
 
     using QAbstractListModel::QAbstractListModel;

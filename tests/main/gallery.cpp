@@ -36,7 +36,7 @@ void save(PageFixture &fixture, const QString &folder, const QString &name)
     fixture.settle();
     QTest::qWait(400); // the last frames of ripples and spinners
     const QImage image = fixture.window().grabWindow();
-    const QString path = QDir(folder).filePath(name + u".png");
+    const QString path = QDir(folder).filePath(name + u".png"_qs);
     if (!image.save(path))
         qFatal("cannot write %s", qPrintable(path));
     qInfo("%s", qPrintable(path));
@@ -45,7 +45,8 @@ void save(PageFixture &fixture, const QString &folder, const QString &name)
 void runBatch(PageFixture &fixture)
 {
     fixture.page().enableSelected();
-    QTest::qWaitFor([&] { return !fixture.page().enabling(); });
+    if (!QTest::qWaitFor([&] { return !fixture.page().enabling(); }))
+        qWarning("the batch did not end");
 }
 
 } // namespace
@@ -53,6 +54,16 @@ void runBatch(PageFixture &fixture)
 int main(int argc, char **argv)
 {
     QGuiApplication application(argc, argv);
+    // "--hold": show the page with mixed devices and stay, for reading its accessibility tree.
+    if (application.arguments().value(1) == u"--hold") {
+        PageFixture fixture(PageFixture::Options{QSize(1100, 720), u"en"_qs, [](ScriptedBridge &bridge) {
+            bridge.devices = listing(mixedDevices());
+            bridge.outcomes.insert(u"HT7A1B234567"_qs, AdbIssue::rejected);
+        }, false});
+        fixture.page().setSelected(mixedDevices()[1].key(), false);
+        runBatch(fixture);
+        return application.exec();
+    }
     const QString folder = application.arguments().value(1, u"docs/screenshots"_qs);
     QDir().mkpath(folder);
     QCursor::setPos(0, 0);

@@ -348,21 +348,19 @@ private Q_SLOTS:
     // The toolbar takes at most half the height and scrolls inside that.
     void toolbarAtMostHalfTheHeight()
     {
-        PageFixture fixture(
-            [](ScriptedBridge &bridge) {
-                bridge.devices = listing({device(u"A"_qs, UsbState::ready, 1), device(u"B"_qs, UsbState::ready, 2)});
-                bridge.outcomes.insert(u"B"_qs, AdbIssue::usbAccess);
-            },
-            QSize(600, 460));
+        // Malayalam's long texts in a thin window make a toolbar higher than half the window.
+        PageFixture fixture(PageFixture::Options{QSize(600, 460), u"ml"_qs, [](ScriptedBridge &bridge) {
+            bridge.devices = listing({device(u"A"_qs, UsbState::ready, 1), device(u"B"_qs, UsbState::ready, 2)});
+            bridge.outcomes.insert(u"B"_qs, AdbIssue::usbAccess);
+        }, false});
         fixture.page().enableSelected();
         QTRY_VERIFY(!fixture.page().enabling());
-        fixture.app().setTextScale(1.0);
-        fixture.resize(QSize(300, 460));
+        fixture.resize(QSize(170, 450));
         QQuickItem *toolbar = fixture.item(u"toolbar"_qs);
-        QVERIFY(toolbar->implicitHeight() > 230);
+        QVERIFY2(toolbar->implicitHeight() > 225, qPrintable(QString::number(toolbar->implicitHeight())));
         QQuickItem *box = toolbar->parentItem()->parentItem(); // Flickable's contentItem, then the Flickable
         QVERIFY(box->inherits("QQuickFlickable"));
-        QCOMPARE(box->height(), 230.0);
+        QCOMPARE(box->height(), 225.0);
         QVERIFY(box->property("interactive").toBool());
     }
 
@@ -499,7 +497,7 @@ private Q_SLOTS:
         }
 
         // Choosing an entry switches the language; the page stays the same page.
-        QMetaObject::invokeMethod(entries[28], "triggered"); // hi
+        QMetaObject::invokeMethod(entries[29], "triggered"); // hi
         fixture.settle();
         QCOMPARE(fixture.page().currentLanguageTag(), u"hi"_qs);
         QCOMPARE(PageFixture::text(fixture.item(u"devicesHeading"_qs)),
@@ -534,10 +532,9 @@ private Q_SLOTS:
         // The language button is at the left edge, the title right of it.
         QVERIFY(fixture.item(u"languageButton"_qs)->mapToItem(root, QPointF(0, 0)).x()
                 < fixture.item(u"appTitle"_qs)->mapToItem(root, QPointF(0, 0)).x());
-        for (QQuickItem *ltr : {serial, address}) {
-            QCOMPARE(ltr->property("effectiveHorizontalAlignment").toInt(), int(Qt::AlignLeft));
-            QVERIFY(!QString(PageFixture::text(ltr)).isRightToLeft());
-        }
+        QCOMPARE(address->property("effectiveHorizontalAlignment").toInt(), int(Qt::AlignLeft));
+        for (QQuickItem *ltr : {serial, address})
+            QVERIFY(!PageFixture::text(ltr).isRightToLeft());
         // Serial and address start at the row's start edge (the right), beside the name.
         const qreal nameRight = name->mapToItem(root, QPointF(name->width(), 0)).x();
         QVERIFY(qAbs(serial->mapToItem(root, QPointF(serial->width(), 0)).x() - nameRight) < 1);
@@ -548,10 +545,12 @@ private Q_SLOTS:
         // Every text of the five languages that starts with a Latin name ("ADB", "USB") is laid out
         // from right to left.
         int latinStarts = 0;
-        const QStringList keys{u"missingAdb"_qs, u"serverUnavailable"_qs, u"usbAccess"_qs, u"timedOut"_qs,
-                               u"rejected"_qs, u"deviceGone"_qs, u"emptyHelp"_qs, u"devices"_qs, u"enable"_qs,
-                               u"enabling"_qs, u"enabled"_qs, u"unauthorized"_qs, u"offline"_qs,
-                               u"missingAddress"_qs, u"retryFailed"_qs, u"starting"_qs, u"appTitle"_qs};
+        QStringList keys;
+        const QMetaObject *meta = &Messages::staticMetaObject;
+        for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
+            if (meta->property(i).metaType() == QMetaType::fromType<QString>() && qstrcmp(meta->property(i).name(), "localeName") != 0)
+                keys << QString::fromLatin1(meta->property(i).name());
+        }
         for (const QString &tag : {u"ar"_qs, u"fa"_qs, u"he"_qs, u"ps"_qs, u"ur"_qs}) {
             fixture.app().selectLanguage(tag);
             const Messages *messages = fixture.app().localization()->messages();
@@ -637,7 +636,13 @@ private Q_SLOTS:
         QTRY_VERIFY(!fixture.page().enabling());
         fixture.settle();
         // Let the last frames and the snackbar-free page come to rest.
-        QTest::qWait(100);
+        // The transitions of the batch's end (ticks, ripples) finish first.
+        for (int quiet = 0; quiet < 20; ++quiet) {
+            QSignalSpy still(&fixture.window(), &QQuickWindow::frameSwapped);
+            QTest::qWait(300);
+            if (still.isEmpty())
+                break;
+        }
         QSignalSpy frames(&fixture.window(), &QQuickWindow::frameSwapped);
         SignalCounter counter({&fixture.page(), fixture.page().rows(), fixture.app().localization()});
         const int before = fixture.bridge().inventoryCalls;

@@ -10,14 +10,12 @@ namespace {
 
 QString describe(const QQuickItem *item)
 {
-    QString path;
-    for (const QQuickItem *up = item; up; up = up->parentItem()) {
-        if (!up->objectName().isEmpty()) {
-            path = up->objectName();
-            break;
-        }
+    QStringList path;
+    for (const QQuickItem *up = item; up && path.size() < 3; up = up->parentItem()) {
+        if (!up->objectName().isEmpty())
+            path.prepend(up->objectName());
     }
-    return path + u" \"" + item->property("text").toString().left(60) + u'"';
+    return path.join(u'/') + u" w=%1"_qs.arg(item->width()) + u" \""_qs + item->property("text").toString().left(60) + u'"';
 }
 
 // What is wrong with one shown text, or "" when nothing is.
