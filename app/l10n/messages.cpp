@@ -62,30 +62,30 @@ Messages::Messages(std::shared_ptr<const AppLocalizations> catalogue, bool right
 QString Messages::text(const QString &key) const
 {
     const PlainText text = plainTexts().value(key);
-    return text ? (m_catalogue.get()->*text)() : QString();
+    return text ? paragraph((m_catalogue.get()->*text)()) : QString();
 }
 
 QString Messages::batchProgress(qint64 finished, qint64 total) const
 {
-    return m_catalogue->batchProgress(finished, total);
+    return paragraph(m_catalogue->batchProgress(finished, total));
 }
 
 QString Messages::enabledSummary(qint64 enabledCount, qint64 total) const
 {
-    return m_catalogue->enabledSummary(enabledCount, total);
+    return paragraph(m_catalogue->enabledSummary(enabledCount, total));
 }
 
 QString Messages::selectionCount(qint64 count) const
 {
-    return m_catalogue->selectionCount(count);
+    return paragraph(m_catalogue->selectionCount(count));
 }
 
 QString Messages::deviceSelection(const QString &deviceName) const
 {
-    return m_catalogue->deviceSelection(deviceName);
+    return paragraph(m_catalogue->deviceSelection(deviceName));
 }
 
 QString Messages::linkQrCode(const QString &linkTitle) const
 {
-    return m_catalogue->linkQrCode(linkTitle);
+    return paragraph(m_catalogue->linkQrCode(linkTitle));
 }

@@ -2,6 +2,7 @@
 
 #include "adb/adbfailure.h"
 #include "detached.h"
+#include "rowstatus.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -349,6 +350,7 @@ void DevicePageController::publish()
     view.enabling = m_enabling;
     view.issue = m_issue ? int(*m_issue) : -1;
     view.permissionIssue = m_permissionIssue;
+    view.selectionEnabled = !m_enabling && !m_issue;
 
     QList<DeviceRowModel::Row> rows;
     rows.reserve(m_devices.size() + m_records.size());
@@ -369,6 +371,14 @@ void DevicePageController::publish()
         row.phase = effective ? int(effective->phase) : -1;
         row.issue = effective && effective->issue ? int(*effective->issue) : -1;
         row.address = effective ? effective->address.value_or(QString()) : QString();
+        row.displayName = row.model;
+        const RowStatus status = rowStatus(effective ? std::optional<Phase>(effective->phase) : std::nullopt,
+                                           effective ? effective->issue : std::nullopt, shown.state);
+        row.statusKey = status.textKey;
+        row.statusIcon = status.icon;
+        row.statusColor = status.color;
+        row.checkable = row.selectable && view.selectionEnabled;
+        row.addressMissing = effective && effective->phase == Phase::enabled && !effective->address;
         rows.append(row);
         if (row.selectable) {
             ++view.readyCount;
@@ -386,6 +396,17 @@ void DevicePageController::publish()
     view.showSummary = m_summary && m_summary->total > 1;
     view.summaryEnabledCount = m_summary ? int(m_summary->enabledCount) : 0;
     view.summaryTotal = m_summary ? int(m_summary->total) : 0;
+    view.issueMessageKey = m_issue             ? ::issueMessageKey(*m_issue)
+                           : m_permissionIssue ? ::issueMessageKey(AdbIssue::usbAccess)
+                                               : QString();
+    view.showEmptyState = rows.isEmpty() && !m_issue;
+    view.showToggleAll = view.readyCount >= 2;
+    view.showProgress = m_enabling && view.batchTotal >= 2;
+    view.showSelectionCount = !m_enabling && view.readyCount > 0;
+    view.showStatus = m_enabling ? view.showProgress : view.readyCount > 0 || view.showSummary;
+    view.showRetryFailed = !m_enabling && view.failedReadyCount > 0;
+    view.retryFailedEnabled = !m_issue;
+    view.enableEnabled = !m_enabling && view.selectedReadyCount > 0 && !m_issue;
 
     m_rows->sync(rows);
     const View old = std::exchange(m_view, view);
@@ -410,4 +431,15 @@ void DevicePageController::publish()
     notify(old.summaryEnabledCount != view.summaryEnabledCount,
            &DevicePageController::summaryEnabledCountChanged);
     notify(old.summaryTotal != view.summaryTotal, &DevicePageController::summaryTotalChanged);
+    notify(old.issueMessageKey != view.issueMessageKey, &DevicePageController::issueMessageKeyChanged);
+    notify(old.showEmptyState != view.showEmptyState, &DevicePageController::showEmptyStateChanged);
+    notify(old.showToggleAll != view.showToggleAll, &DevicePageController::showToggleAllChanged);
+    notify(old.selectionEnabled != view.selectionEnabled, &DevicePageController::selectionEnabledChanged);
+    notify(old.showStatus != view.showStatus, &DevicePageController::showStatusChanged);
+    notify(old.showProgress != view.showProgress, &DevicePageController::showProgressChanged);
+    notify(old.showSelectionCount != view.showSelectionCount, &DevicePageController::showSelectionCountChanged);
+    notify(old.showRetryFailed != view.showRetryFailed, &DevicePageController::showRetryFailedChanged);
+    notify(old.retryFailedEnabled != view.retryFailedEnabled,
+           &DevicePageController::retryFailedEnabledChanged);
+    notify(old.enableEnabled != view.enableEnabled, &DevicePageController::enableEnabledChanged);
 }

@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QSet>
 #include <QTimer>
+#include <QtQml/qqmlregistration.h>
 
 #include <chrono>
 #include <functional>
@@ -27,6 +28,8 @@
 class DevicePageController : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The root creates the one page.")
     Q_PROPERTY(bool starting READ starting NOTIFY startingChanged)
     Q_PROPERTY(bool enabling READ enabling NOTIFY enablingChanged)
     Q_PROPERTY(bool hasIssue READ hasIssue NOTIFY hasIssueChanged)
@@ -41,6 +44,17 @@ class DevicePageController : public QObject
     Q_PROPERTY(bool showSummary READ showSummary NOTIFY showSummaryChanged)
     Q_PROPERTY(int summaryEnabledCount READ summaryEnabledCount NOTIFY summaryEnabledCountChanged)
     Q_PROPERTY(int summaryTotal READ summaryTotal NOTIFY summaryTotalChanged)
+    // What the screen shows and enables, decided here (the screen's table of controls and its toolbar).
+    Q_PROPERTY(QString issueMessageKey READ issueMessageKey NOTIFY issueMessageKeyChanged)
+    Q_PROPERTY(bool showEmptyState READ showEmptyState NOTIFY showEmptyStateChanged)
+    Q_PROPERTY(bool showToggleAll READ showToggleAll NOTIFY showToggleAllChanged)
+    Q_PROPERTY(bool selectionEnabled READ selectionEnabled NOTIFY selectionEnabledChanged)
+    Q_PROPERTY(bool showStatus READ showStatus NOTIFY showStatusChanged)
+    Q_PROPERTY(bool showProgress READ showProgress NOTIFY showProgressChanged)
+    Q_PROPERTY(bool showSelectionCount READ showSelectionCount NOTIFY showSelectionCountChanged)
+    Q_PROPERTY(bool showRetryFailed READ showRetryFailed NOTIFY showRetryFailedChanged)
+    Q_PROPERTY(bool retryFailedEnabled READ retryFailedEnabled NOTIFY retryFailedEnabledChanged)
+    Q_PROPERTY(bool enableEnabled READ enableEnabled NOTIFY enableEnabledChanged)
     Q_PROPERTY(QString currentLanguageTag READ currentLanguageTag NOTIFY currentLanguageTagChanged)
     Q_PROPERTY(DeviceRowModel *rows READ rows CONSTANT)
 
@@ -111,6 +125,19 @@ public:
     bool showSummary() const { return m_view.showSummary; }
     int summaryEnabledCount() const { return m_view.summaryEnabledCount; }
     int summaryTotal() const { return m_view.summaryTotal; }
+    // The message of the issue panel: the issue's, or the USB-access advice when only the listing
+    // reported a permission problem; "" when there is no panel.
+    QString issueMessageKey() const { return m_view.issueMessageKey; }
+    bool showEmptyState() const { return m_view.showEmptyState; }
+    bool showToggleAll() const { return m_view.showToggleAll; }
+    // Select all and the row checkboxes take clicks: no batch running, no issue.
+    bool selectionEnabled() const { return m_view.selectionEnabled; }
+    bool showStatus() const { return m_view.showStatus; }
+    bool showProgress() const { return m_view.showProgress; }
+    bool showSelectionCount() const { return m_view.showSelectionCount; }
+    bool showRetryFailed() const { return m_view.showRetryFailed; }
+    bool retryFailedEnabled() const { return m_view.retryFailedEnabled; }
+    bool enableEnabled() const { return m_view.enableEnabled; }
     QString currentLanguageTag() const { return m_currentLanguageTag; }
     // The language changes under the page: the page stays (its close() is final), only the tag moves.
     void setCurrentLanguageTag(const QString &tag);
@@ -131,6 +158,16 @@ Q_SIGNALS:
     void showSummaryChanged();
     void summaryEnabledCountChanged();
     void summaryTotalChanged();
+    void issueMessageKeyChanged();
+    void showEmptyStateChanged();
+    void showToggleAllChanged();
+    void selectionEnabledChanged();
+    void showStatusChanged();
+    void showProgressChanged();
+    void showSelectionCountChanged();
+    void showRetryFailedChanged();
+    void retryFailedEnabledChanged();
+    void enableEnabledChanged();
     void currentLanguageTagChanged();
     // The screen shows its transient "Address copied" message.
     void addressCopied();
@@ -154,6 +191,16 @@ private:
         bool showSummary = false;
         int summaryEnabledCount = 0;
         int summaryTotal = 0;
+        QString issueMessageKey;
+        bool showEmptyState = true;
+        bool showToggleAll = false;
+        bool selectionEnabled = true;
+        bool showStatus = false;
+        bool showProgress = false;
+        bool showSelectionCount = false;
+        bool showRetryFailed = false;
+        bool retryFailedEnabled = true;
+        bool enableEnabled = false;
     };
     struct Batch;
 

@@ -31,6 +31,18 @@ QVariant DeviceRowModel::data(const QModelIndex &index, int role) const
         return row.issue;
     case AddressRole:
         return row.address;
+    case DisplayNameRole:
+        return row.displayName;
+    case StatusKeyRole:
+        return row.statusKey;
+    case StatusIconRole:
+        return row.statusIcon;
+    case StatusColorRole:
+        return row.statusColor;
+    case CheckableRole:
+        return row.checkable;
+    case AddressMissingRole:
+        return row.addressMissing;
     default:
         return {};
     }
@@ -41,7 +53,9 @@ QHash<int, QByteArray> DeviceRowModel::roleNames() const
     return {{KeyRole, "key"},           {SerialRole, "serial"}, {ModelRole, "model"},
             {PresentRole, "present"},   {StateRole, "state"},   {SelectableRole, "selectable"},
             {SelectedRole, "selected"}, {PhaseRole, "phase"},   {IssueRole, "issue"},
-            {AddressRole, "address"}};
+            {AddressRole, "address"},   {DisplayNameRole, "displayName"},
+            {StatusKeyRole, "statusKey"}, {StatusIconRole, "statusIcon"}, {StatusColorRole, "statusColor"},
+            {CheckableRole, "checkable"}, {AddressMissingRole, "addressMissing"}};
 }
 
 void DeviceRowModel::sync(const QList<Row> &rows)

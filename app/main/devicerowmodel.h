@@ -3,6 +3,7 @@
 #include <QAbstractListModel>
 #include <QList>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 // The rows of the device list, one per device key. The controller hands over the whole list after
 // every state update; the model changes row by row (insert, remove, move, dataChanged), so rows keep
@@ -10,6 +11,8 @@
 class DeviceRowModel : public QAbstractListModel
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The rows come from the device page.")
 
 public:
     struct Row
@@ -24,6 +27,16 @@ public:
         int phase = -1; // Phase of the record the row shows, -1 for none (then the state shows)
         int issue = -1; // AdbIssue of a failed record, -1 for none
         QString address;
+        // What the screen shows, decided here so that the screen derives nothing: the model name (empty:
+        // the screen's "Android device" text), the status line's message key, icon name and colour role
+        // (a ColorScheme role, or "enabledStatus"), and whether the checkbox takes clicks now.
+        QString displayName;
+        QString statusKey;
+        QString statusIcon;
+        QString statusColor;
+        bool checkable = false;
+        // Enabled, but the bridge found no address: the screen says where to find it.
+        bool addressMissing = false;
 
         friend bool operator==(const Row &, const Row &) = default;
     };
@@ -39,6 +52,12 @@ public:
         PhaseRole,
         IssueRole,
         AddressRole,
+        DisplayNameRole,
+        StatusKeyRole,
+        StatusIconRole,
+        StatusColorRole,
+        CheckableRole,
+        AddressMissingRole,
     };
 
     using QAbstractListModel::QAbstractListModel;

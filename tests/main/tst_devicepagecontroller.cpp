@@ -414,7 +414,8 @@ private Q_SLOTS:
         runSync(page.refresh());
         page.setSelected(usbDevice(QStringLiteral("A")).key(), true);
         QCOMPARE(counter.total(), 0);
-        // A real change: one row's data and the two values it moves, nothing else.
+        // A real change: one row's data and the values it moves (with no device ticked, Enable is off),
+        // nothing else.
         QSignalSpy rowChanges(page.rows(), &QAbstractItemModel::dataChanged);
         page.setSelected(usbDevice(QStringLiteral("A")).key(), false);
         QCOMPARE(rowChanges.count(), 1);
@@ -424,6 +425,7 @@ private Q_SLOTS:
                  (QStringList{QStringLiteral("allSelectedChanged()"),
                               QStringLiteral("dataChanged(QModelIndex,QModelIndex)"),
                               QStringLiteral("dataChanged(QModelIndex,QModelIndex,QList<int>)"),
+                              QStringLiteral("enableEnabledChanged()"),
                               QStringLiteral("selectedReadyCountChanged()")}));
     }
 

@@ -1,0 +1,63 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Pelmora
+import Pelmora.L10n
+import Pelmora.Theme
+
+// The address of an enabled device, selectable, and a button that copies it; the address wraps when
+// the row is too narrow for both.
+RowLayout {
+    id: line
+
+    required property string address
+    required property Messages messages
+    required property Theme theme
+    required property TextStyles styles
+    required property TextSelectionLabels selectionLabels
+    signal copyRequested(string address)
+
+    spacing: 4
+
+    TextMetrics {
+        id: metrics
+        text: line.address
+        font: line.styles.address
+    }
+
+    SelectableLabel {
+        objectName: "address"
+        Layout.preferredWidth: Math.ceil(metrics.advanceWidth) + 2
+        Layout.maximumWidth: line.width - copy.width - line.spacing
+        Layout.alignment: Qt.AlignVCenter
+        text: line.address
+        font: line.styles.address
+        color: line.theme.colors.onSurface
+        selectionColor: Qt.rgba(line.theme.colors.primary.r, line.theme.colors.primary.g,
+                                line.theme.colors.primary.b, 0.3)
+        selectedTextColor: line.theme.colors.onSurface
+        selectionLabels: line.selectionLabels
+    }
+
+    ToolButton {
+        id: copy
+        objectName: "copyButton"
+        Layout.alignment: Qt.AlignVCenter
+        icon.source: "qrc:/assets/icons/content_copy.svg"
+        icon.color: line.theme.colors.onSurfaceVariant
+        icon.width: 18
+        icon.height: 18
+        display: AbstractButton.IconOnly
+        text: line.messages.copyAddress
+        Accessible.name: line.messages.copyAddress
+        ToolTip.visible: hovered || visualFocus
+        ToolTip.text: line.messages.copyAddress
+        ToolTip.delay: 500
+        onClicked: line.copyRequested(line.address)
+    }
+
+    Item {
+        Layout.fillWidth: true
+    }
+}

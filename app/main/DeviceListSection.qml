@@ -1,0 +1,90 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Pelmora
+import Pelmora.L10n
+import Pelmora.Theme
+
+// The heading, the issue panel, the empty state and the rows.
+ColumnLayout {
+    id: section
+
+    required property DevicePageController controller
+    required property Messages messages
+    required property Theme theme
+    required property TextStyles styles
+    required property TextSelectionLabels selectionLabels
+
+    spacing: 12
+
+    // Anchors, not a layout: a wrapped heading keeps its true height.
+    Item {
+        Layout.fillWidth: true
+        implicitHeight: Math.max(heading.height, toggle.visible ? toggle.height : 0)
+
+        // A Text, not a Label: a Label reports itself as static text whatever role it is given.
+        Text {
+            id: heading
+            objectName: "devicesHeading"
+            anchors.left: parent.left
+            anchors.right: toggle.visible ? toggle.left : parent.right
+            anchors.rightMargin: toggle.visible ? 8 : 0
+            anchors.verticalCenter: parent.verticalCenter
+            text: section.messages.devices
+            font: section.styles.titleMedium
+            color: section.theme.colors.onSurface
+            wrapMode: Text.Wrap
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
+        }
+        FlatButton {
+            id: toggle
+            objectName: "toggleAll"
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            width: Math.min(implicitWidth, parent.width / 2)
+            visible: section.controller.showToggleAll
+            enabled: section.controller.selectionEnabled
+            text: section.controller.allSelected ? section.messages.clearSelection : section.messages.selectAll
+            theme: section.theme
+            labelFont: section.styles.labelLarge
+            onClicked: section.controller.toggleAll()
+        }
+    }
+
+    IssuePanel {
+        objectName: "issuePanel"
+        Layout.fillWidth: true
+        visible: section.controller.issueMessageKey !== ""
+        controller: section.controller
+        messages: section.messages
+        theme: section.theme
+        styles: section.styles
+    }
+
+    EmptyState {
+        objectName: "emptyState"
+        Layout.fillWidth: true
+        visible: section.controller.showEmptyState
+        starting: section.controller.starting
+        messages: section.messages
+        theme: section.theme
+        styles: section.styles
+    }
+
+    Repeater {
+        id: rows
+        objectName: "rows"
+        model: section.controller.rows
+
+        delegate: DeviceRow {
+            Layout.fillWidth: true
+            messages: section.messages
+            theme: section.theme
+            styles: section.styles
+            selectionLabels: section.selectionLabels
+            controller: section.controller
+        }
+    }
+}

@@ -1,0 +1,145 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Pelmora
+import Pelmora.L10n
+import Pelmora.Theme
+
+// One device of the list: a checkbox, its name, serial and status line, and once enabled its address.
+// Everything it shows comes from the row model; the row itself decides nothing.
+Rectangle {
+    id: row
+
+    // Model roles.
+    required property string key
+    required property string serial
+    required property string displayName
+    required property bool selected
+    required property bool checkable
+    required property string statusKey
+    required property string statusIcon
+    required property string statusColor
+    required property string address
+    required property bool addressMissing
+
+    required property Messages messages
+    required property Theme theme
+    required property TextStyles styles
+    required property TextSelectionLabels selectionLabels
+    required property DevicePageController controller
+
+    readonly property string name: displayName !== "" ? displayName : messages.androidDevice
+    readonly property color tint: statusColor === "enabledStatus" ? theme.enabledStatus
+                                                                    : theme.colors[statusColor]
+    readonly property color primary: theme.colors.primary
+
+    implicitHeight: content.implicitHeight + 24
+    radius: 12
+    color: selected ? Qt.rgba(primary.r, primary.g, primary.b, 0.07) : theme.colors.surfaceContainerLow
+    border.width: 1
+    border.color: selected ? Qt.rgba(primary.r, primary.g, primary.b, 0.45) : theme.colors.outlineVariant
+
+    RowLayout {
+        id: content
+        anchors.fill: parent
+        anchors.margins: 12
+        anchors.leftMargin: 4
+        spacing: 4
+
+        CheckBox {
+            objectName: "rowCheckBox"
+            Layout.alignment: Qt.AlignTop
+            checked: row.selected
+            enabled: row.checkable
+            Accessible.name: row.messages.deviceSelection(row.name)
+            // The model holds the ticks: a click asks for the change and the binding shows the outcome.
+            onToggled: {
+                const wanted = checked
+                checked = Qt.binding(() => row.selected)
+                row.controller.setSelected(row.key, wanted)
+            }
+        }
+
+        // A Column, not a layout: wrapped texts keep their true height in a Column.
+        Column {
+            id: texts
+            Layout.fillWidth: true
+            // Its children take its width: its own implicit width must not feed back into the layout.
+            Layout.preferredWidth: 1
+            Layout.topMargin: 8
+            spacing: 2
+
+            Label {
+                objectName: "deviceName"
+                width: texts.width
+                text: row.name
+                font: row.styles.titleSmall
+                color: row.theme.colors.onSurface
+                wrapMode: Text.Wrap
+                // At the start edge even for a Latin model name in a right-to-left page.
+                horizontalAlignment: Text.AlignLeft
+            }
+            Label {
+                objectName: "serial"
+                width: texts.width
+                // Serials read left to right in every language (a left-to-right mark settles a serial
+                // of digits only), aligned with the name at the start edge.
+                text: "\u200E" + row.serial
+                font: row.styles.bodySmall
+                color: row.theme.colors.onSurfaceVariant
+                wrapMode: Text.WrapAnywhere
+                horizontalAlignment: Text.AlignLeft
+                Accessible.name: row.serial
+            }
+            Item {
+                width: texts.width
+                height: Math.max(icon.height, statusLabel.height) + 4
+
+                StatusIcon {
+                    id: icon
+                    objectName: "statusIcon"
+                    anchors.left: parent.left
+                    y: 4
+                    iconName: row.statusIcon
+                    size: 18
+                    color: row.tint
+                }
+                Label {
+                    id: statusLabel
+                    objectName: "statusText"
+                    anchors.left: icon.right
+                    anchors.leftMargin: 6
+                    anchors.right: parent.right
+                    y: 4
+                    text: row.messages.text(row.statusKey)
+                    font: row.styles.statusText
+                    color: row.tint
+                    wrapMode: Text.Wrap
+                    // Bound to the text, the name changes with it, and assistive technology is told.
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
+                }
+            }
+            Label {
+                objectName: "missingAddress"
+                width: texts.width
+                visible: row.addressMissing
+                text: row.messages.missingAddress
+                font: row.styles.bodySmall
+                color: row.theme.colors.onSurfaceVariant
+                wrapMode: Text.Wrap
+            }
+            AddressLine {
+                width: texts.width
+                visible: row.address !== ""
+                address: row.address
+                messages: row.messages
+                theme: row.theme
+                styles: row.styles
+                selectionLabels: row.selectionLabels
+                onCopyRequested: (address) => row.controller.copyAddress(address)
+            }
+        }
+    }
+}

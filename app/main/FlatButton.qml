@@ -1,0 +1,49 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls.Material
+import Pelmora.Theme
+
+// A Material 3 text button: the label in the primary colour on no background, a pill when hovered.
+// The label wraps rather than being cut.
+Button {
+    id: control
+
+    required property Theme theme
+    required property font labelFont
+    property color labelColor: theme.colors.primary
+
+    flat: true
+    horizontalPadding: 12
+    verticalPadding: 8
+    // The natural width comes from the text itself: a wrapped label's implicit width follows the width
+    // it was last given, and a layout would then keep the button as narrow as it once was.
+    implicitWidth: Math.max(implicitBackgroundWidth, Math.ceil(metrics.advanceWidth) + 2 + leftPadding + rightPadding)
+    implicitHeight: Math.max(40, implicitContentHeight + topPadding + bottomPadding)
+
+    TextMetrics {
+        id: metrics
+        text: control.text
+        font: control.labelFont
+    }
+    Accessible.name: text
+
+    contentItem: Label {
+        objectName: "buttonLabel"
+        text: control.text
+        font: control.labelFont
+        wrapMode: Text.Wrap
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        color: control.enabled ? control.labelColor : Qt.alpha(control.theme.colors.onSurface, 0.38)
+        Accessible.ignored: true
+    }
+
+    background: Rectangle {
+        implicitWidth: 48
+        implicitHeight: 40
+        radius: Math.min(height / 2, 20)
+        color: Qt.alpha(control.labelColor, control.down ? 0.12 : control.hovered ? 0.08 : 0)
+        border.width: control.visualFocus ? 2 : 0
+        border.color: control.labelColor
+    }
+}

@@ -1,0 +1,35 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls.Material
+import Pelmora
+
+// The root of the window's content. The host makes the window and puts this item in it; the item lays
+// out the page from right to left for the right-to-left languages and gives the Material style the
+// colours of the theme.
+Item {
+    id: root
+
+    required property AdbApp app
+    readonly property alias page: page
+
+    LayoutMirroring.enabled: app.localization.rightToLeft
+    LayoutMirroring.childrenInherit: true
+
+    Material.theme: app.theme.dark ? Material.Dark : Material.Light
+    Material.primary: app.theme.colors.primary
+    Material.accent: app.theme.colors.primary
+    Material.background: app.theme.colors.surface
+    Material.foreground: app.theme.colors.onSurface
+
+    Rectangle {
+        anchors.fill: parent
+        color: root.app.theme.colors.surface
+    }
+
+    DevicePage {
+        id: page
+        objectName: "devicePage"
+        anchors.fill: parent
+        app: root.app
+    }
+}

@@ -1,0 +1,137 @@
+#include "adbapp.h"
+
+#include "detached.h"
+#include "l10n/supportedlocales.h"
+#include "logging.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QFontDatabase>
+#include <QLocale>
+
+namespace {
+
+AppLocale effectiveLocale(const std::optional<AppLocale> &chosen, const QList<AppLocale> &system)
+{
+    return resolveSystemLocale(chosen ? QList<AppLocale>{*chosen} : system, supportedLocales());
+}
+
+} // namespace
+
+AdbApp::AdbApp(std::shared_ptr<AdbBridge> adb, std::optional<QString> savedLanguageTag,
+               std::function<QCoro::Task<>(std::optional<QString>)> onLanguageSaved, QObject *parent)
+    : QObject(parent)
+    , m_adb(std::move(adb))
+    , m_onLanguageSaved(std::move(onLanguageSaved))
+    , m_locale(localeFromTag(savedLanguageTag.value_or(QString())))
+    , m_systemLocales(systemLocales())
+    , m_localization(new LocalizationContext(effectiveLocale(m_locale, m_systemLocales), this))
+    // Light until the system's preference is read (the theme work follows the system).
+    , m_theme(new Theme(false, this))
+    , m_languages(new LanguageMenuModel(this))
+    , m_selectionLabels(new TextSelectionLabels(m_localization->locale(), this))
+    , m_page(new DevicePageController(m_adb, languageTag(),
+                                      [this](const QString &tag) { selectLanguage(tag); }, this))
+{
+    m_pendingSave.setValue(true);
+    if (QCoreApplication *application = QCoreApplication::instance())
+        application->installEventFilter(this);
+    m_page->start();
+}
+
+AdbApp::~AdbApp()
+{
+    // The page closes the bridge as it goes; it must go before the members it calls back into.
+    delete m_page;
+}
+
+QString AdbApp::monospaceFamily()
+{
+    static const QString consolas = u"Consolas"_qs;
+    return QFontDatabase::hasFamily(consolas) ? consolas
+                                              : QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
+}
+
+QString AdbApp::languageTag() const
+{
+    return m_locale ? m_locale->toLanguageTag() : QString();
+}
+
+void AdbApp::selectLanguage(const QString &tag)
+{
+    const std::optional<AppLocale> chosen = localeFromTag(tag);
+    if (chosen == m_locale)
+        return;
+    m_locale = chosen;
+    apply();
+
+    // Each save waits for the one before it, so the file ends with the last choice whatever the
+    // timing; a failed save is dropped (the store logs it) and does not stop the ones after it.
+    const PendingResult<bool> previous = m_pendingSave;
+    const PendingResult<bool> next;
+    m_pendingSave = next;
+    runDetached(
+        [](PendingResult<bool> previous, PendingResult<bool> next,
+           std::function<QCoro::Task<>(std::optional<QString>)> save,
+           std::optional<QString> tag) -> QCoro::Task<> {
+            co_await previous;
+            try {
+                if (save)
+                    co_await save(tag);
+            } catch (...) {
+                qCDebug(lcMain) << "The language choice was not saved";
+            }
+            next.setValue(true);
+        }(previous, next, m_onLanguageSaved,
+                                        chosen ? std::optional<QString>(chosen->toLanguageTag()) : std::nullopt),
+        "saving the language choice");
+}
+
+QCoro::Task<> AdbApp::pendingSave()
+{
+    const PendingResult<bool> last = m_pendingSave;
+    co_await last;
+}
+
+void AdbApp::setSystemLocales(const QList<AppLocale> &preferred)
+{
+    m_systemLocales = preferred;
+    apply();
+}
+
+void AdbApp::setTextScale(qreal scale)
+{
+    if (qFuzzyCompare(scale, m_textScale))
+        return;
+    m_textScale = scale;
+    Q_EMIT textScaleChanged();
+}
+
+bool AdbApp::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::LocaleChange && watched == QCoreApplication::instance())
+        setSystemLocales(systemLocales());
+    return QObject::eventFilter(watched, event);
+}
+
+QList<AppLocale> AdbApp::systemLocales()
+{
+    QList<AppLocale> locales;
+    const QStringList tags = QLocale::system().uiLanguages();
+    for (const QString &tag : tags)
+        locales.append(AppLocale::fromBcp47(tag));
+    return locales;
+}
+
+void AdbApp::apply()
+{
+    const AppLocale effective = effectiveLocale(m_locale, m_systemLocales);
+    if (!(effective == m_localization->locale())) {
+        m_localization->setLocale(effective);
+        TextSelectionLabels *previous = std::exchange(m_selectionLabels, new TextSelectionLabels(effective, this));
+        Q_EMIT selectionLabelsChanged();
+        // Bindings let go of the old labels when they are evaluated again.
+        previous->deleteLater();
+    }
+    m_page->setCurrentLanguageTag(languageTag());
+}

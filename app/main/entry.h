@@ -1,0 +1,25 @@
+#pragma once
+
+#include "adb/bundledadb.h"
+#include "preferencesstore.h"
+
+#include <QCoroTask>
+#include <QString>
+
+class AdbApp;
+class Messenger;
+class QObject;
+
+// Where the entry finds its two outside things: the program uses the defaults, tests their own.
+struct EntryPlaces
+{
+    QString preferencesFile = PreferencesStore::defaultFilePath();
+    QString adbExecutable = BundledAdb::defaultExecutable();
+};
+
+// The application's start-up, in order: the preferences store is opened (once, for the whole run), the
+// saved UI language read from it (any failure counts as none), the one device bridge created (it starts
+// nothing: the private server starts with the first device list), and the root created with the tag and
+// a save callback bound to the same store. The one DesktopLocalization, on `messenger`, gets the
+// catalogue in effect now and after every change of language. Everything is owned by `owner`.
+QCoro::Task<AdbApp *> runEntry(Messenger *messenger, QObject *owner, EntryPlaces places);

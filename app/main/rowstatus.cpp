@@ -1,0 +1,52 @@
+#include "rowstatus.h"
+
+QString issueMessageKey(AdbIssue issue)
+{
+    switch (issue) {
+    case AdbIssue::missingAdb:
+        return u"missingAdb"_qs;
+    case AdbIssue::serverUnavailable:
+        return u"serverUnavailable"_qs;
+    case AdbIssue::usbAccess:
+        return u"usbAccess"_qs;
+    case AdbIssue::unauthorized:
+        return u"unauthorized"_qs;
+    case AdbIssue::offline:
+        return u"offline"_qs;
+    case AdbIssue::deviceGone:
+        return u"deviceGone"_qs;
+    case AdbIssue::timedOut:
+        return u"timedOut"_qs;
+    case AdbIssue::rejected:
+        return u"rejected"_qs;
+    }
+    Q_UNREACHABLE();
+    return {};
+}
+
+RowStatus rowStatus(std::optional<Phase> phase, std::optional<AdbIssue> issue, UsbState state)
+{
+    if (phase) {
+        switch (*phase) {
+        case Phase::queued:
+            return {u"queued"_qs, u"schedule"_qs, u"onSurfaceVariant"_qs};
+        case Phase::working:
+            return {u"working"_qs, u"sync"_qs, u"primary"_qs};
+        case Phase::enabled:
+            return {u"enabled"_qs, u"check_circle"_qs, u"enabledStatus"_qs};
+        case Phase::failed:
+            // A failed record always carries its issue; "rejected" is what a switch that failed says.
+            return {issueMessageKey(issue.value_or(AdbIssue::rejected)), u"error"_qs, u"error"_qs};
+        }
+    }
+    switch (state) {
+    case UsbState::ready:
+        return {u"ready"_qs, u"usb"_qs, u"onSurfaceVariant"_qs};
+    case UsbState::unauthorized:
+        return {u"unauthorized"_qs, u"lock"_qs, u"onSurfaceVariant"_qs};
+    case UsbState::offline:
+        return {u"offline"_qs, u"link_off"_qs, u"onSurfaceVariant"_qs};
+    }
+    Q_UNREACHABLE();
+    return {};
+}

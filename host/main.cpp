@@ -1,0 +1,147 @@
+// The program: prepares the process, opens the one window, runs the application's entry in it and
+// leaves when the window has gone.
+//
+// Exit codes: 0 after the window has closed (by its close button or a termination signal), 1 when the
+// window, the engine or the application's root cannot be created.
+
+#include "appentry.h"
+#include "hostwindow.h"
+#include "logging.h"
+#include "programarguments.h"
+
+#include <QCoroTask>
+#include <QDir>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QQuickWindow>
+#include <QStringList>
+#include <QTimer>
+
+#ifdef Q_OS_WIN
+#include "titlebarthemefilter.h"
+#include "win32/debugconsole.h"
+#include "win32/titlebartheme.h"
+
+#include <objbase.h>
+#include <windows.h>
+#else
+#include "exitsignals.h"
+#endif
+
+#include <memory>
+
+namespace {
+
+// The application's files lie in data/ beside the program, found from the program's own path.
+QString dataFolder()
+{
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("data"));
+}
+
+#ifdef Q_OS_WIN
+void prepareProcess()
+{
+    // Started from a console, the program writes to that console; started under a debugger without one,
+    // it opens its own; started from Explorer it has none.
+    if (!AttachConsole(ATTACH_PARENT_PROCESS) && IsDebuggerPresent())
+        win32::AttachDebugConsole();
+    // The result is of no consequence: Qt initialises OLE on this thread as an apartment anyway.
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+}
+
+void dressNativeWindow(QWindow *window)
+{
+    const auto handle = reinterpret_cast<HWND>(window->winId());
+    win32::ApplyTitleBarTheme(handle);
+    // Qt's own window class looks for an icon named IDI_ICON1; ours is the group with the number 101.
+    const HINSTANCE instance = GetModuleHandleW(nullptr);
+    const auto bigIcon = LoadImageW(instance, MAKEINTRESOURCEW(101), IMAGE_ICON, GetSystemMetrics(SM_CXICON),
+                                    GetSystemMetrics(SM_CYICON), LR_DEFAULTCOLOR);
+    const auto smallIcon =
+        LoadImageW(instance, MAKEINTRESOURCEW(101), IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                   GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR);
+    if (bigIcon)
+        SendMessageW(handle, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon));
+    if (smallIcon)
+        SendMessageW(handle, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon));
+}
+#endif
+
+// Runs the application's entry in the open window and shows its root. Gives false when the
+// application or its root cannot be created.
+QCoro::Task<bool> startApplication(HostWindow *window, std::vector<std::string> arguments, QObject *owner)
+{
+    QPointer<HostWindow> guard(window);
+    QObject *app = nullptr;
+    try {
+        app = co_await pelmoraMain(window->messenger(), std::move(arguments), owner);
+    } catch (const std::exception &error) {
+        qWarning("The application could not start: %s", error.what());
+    } catch (...) {
+        qWarning("The application could not start");
+    }
+    co_return guard &&app && window->load(QStringLiteral("Pelmora"), QStringLiteral("Main"), app);
+}
+
+QString describe(const std::vector<std::string> &arguments)
+{
+    QStringList quoted;
+    for (const std::string &argument : arguments)
+        quoted.append(u'"' + QString::fromStdString(argument) + u'"');
+    return quoted.join(u' ');
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+#ifdef Q_OS_WIN
+    prepareProcess();
+#endif
+    // Taken before Qt sees the command line: Qt removes the options it knows from argv.
+    std::vector<std::string> arguments = programArguments(argc, argv);
+
+    QGuiApplication application(argc, argv);
+    // The window decides when the program ends: only after the application has allowed the exit.
+    application.setQuitOnLastWindowClosed(false);
+
+    // Destroyed in reverse order: the window (root, engine, messenger) before the application's objects.
+    QObject applicationObjects;
+    HostWindow window(dataFolder());
+    int exitCode = 0;
+    QObject::connect(
+        &window, &HostWindow::closed, &application, [&exitCode] { QCoreApplication::exit(exitCode); },
+        Qt::QueuedConnection);
+
+#ifndef Q_OS_WIN
+    ExitSignals exitSignals;
+    QObject::connect(&exitSignals, &ExitSignals::received, &window, &HostWindow::requestClose);
+#endif
+
+    if (!window.open(QStringLiteral("Pelmora")))
+        return 1;
+#ifdef Q_OS_WIN
+    dressNativeWindow(window.window());
+    TitleBarThemeFilter titleBarTheme(window.window());
+    application.installNativeEventFilter(&titleBarTheme);
+#endif
+
+    // Inside the event loop, so that the failure of a root whose application has started its bridge
+    // still takes the orderly road out, only with another exit code.
+    QTimer::singleShot(0, &window, [&] {
+        qCDebug(lcHost).noquote() << "arguments:" << describe(arguments);
+        QCoro::connect(startApplication(&window, std::move(arguments), &applicationObjects), &window,
+                       [&window, &exitCode](bool started) {
+                           if (!started) {
+                               exitCode = 1;
+                               window.requestClose();
+                           }
+                       });
+    });
+    const int code = application.exec();
+#ifdef Q_OS_WIN
+    application.removeNativeEventFilter(&titleBarTheme);
+    CoUninitialize();
+#endif
+    return code;
+}

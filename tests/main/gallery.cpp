@@ -1,0 +1,128 @@
+// Renders the screenshot gallery of the device page: one PNG per state, into the folder given as the
+// first argument. Run under Xvfb by tools/screenshots.sh (a real window, so Material draws its shadows).
+
+#include "pagefixture.h"
+
+#include <QCursor>
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QTest>
+
+#include <functional>
+
+namespace {
+
+QList<UsbDevice> mixedDevices()
+{
+    UsbDevice pixel = usbDevice(u"R58N12ABCDE"_qs, UsbState::ready, 1);
+    pixel.model = u"Pixel_8"_qs;
+    UsbDevice tablet = usbDevice(u"HT7A1B234567"_qs, UsbState::ready, 2);
+    tablet.model = u"SM_X200"_qs;
+    UsbDevice locked = usbDevice(u"ZY22FQ9K8L"_qs, UsbState::unauthorized, 3);
+    locked.model.reset();
+    return {pixel, tablet, locked};
+}
+
+struct Shot
+{
+    QString name;
+    PageFixture::Options options;
+    std::function<void(PageFixture &)> act;
+};
+
+void save(PageFixture &fixture, const QString &folder, const QString &name)
+{
+    fixture.settle();
+    QTest::qWait(400); // the last frames of ripples and spinners
+    const QImage image = fixture.window().grabWindow();
+    const QString path = QDir(folder).filePath(name + u".png"_qs);
+    if (!image.save(path))
+        qFatal("cannot write %s", qPrintable(path));
+    qInfo("%s", qPrintable(path));
+}
+
+void runBatch(PageFixture &fixture)
+{
+    fixture.page().enableSelected();
+    if (!QTest::qWaitFor([&] { return !fixture.page().enabling(); }))
+        qWarning("the batch did not end");
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QGuiApplication application(argc, argv);
+    // "--hold": show the page with mixed devices and stay, for reading its accessibility tree.
+    if (application.arguments().value(1) == u"--hold") {
+        PageFixture fixture(PageFixture::Options{QSize(1100, 720), u"en"_qs, [](ScriptedBridge &bridge) {
+            bridge.devices = listing(mixedDevices());
+            bridge.outcomes.insert(u"HT7A1B234567"_qs, AdbIssue::rejected);
+        }, false});
+        fixture.page().setSelected(mixedDevices()[1].key(), false);
+        runBatch(fixture);
+        return application.exec();
+    }
+    const QString folder = application.arguments().value(1, u"docs/screenshots"_qs);
+    QDir().mkpath(folder);
+    QCursor::setPos(0, 0);
+
+    auto withDevices = [](std::function<void(ScriptedBridge &)> more = {}) {
+        return [more](ScriptedBridge &bridge) {
+            bridge.devices = listing(mixedDevices());
+            bridge.outcomes.insert(u"HT7A1B234567"_qs, AdbIssue::rejected);
+            if (more)
+                more(bridge);
+        };
+    };
+    const QSize wide{1100, 720};
+    const QList<Shot> shots{
+        {u"starting"_qs, {wide, u"en"_qs, [](ScriptedBridge &bridge) { bridge.holdInventories = true; }, false}, {}},
+        {u"empty"_qs, {wide, u"en"_qs, {}, false}, {}},
+        {u"devices"_qs, {wide, u"en"_qs, withDevices(), false},
+         [](PageFixture &fixture) {
+             fixture.page().setSelected(mixedDevices()[1].key(), false);
+             runBatch(fixture);
+             fixture.page().setSelected(mixedDevices()[1].key(), true);
+         }},
+        {u"batch-in-progress"_qs, {wide, u"en"_qs, withDevices([](ScriptedBridge &bridge) {
+             UsbDevice third = usbDevice(u"0A1B2C3D"_qs, UsbState::ready, 4);
+             bridge.devices = listing(mixedDevices() << third);
+             bridge.holdEnables = true;
+         }), false},
+         [](PageFixture &fixture) {
+             fixture.page().enableSelected();
+             fixture.bridge().releaseEnable(0);
+         }},
+        {u"after-batch-with-failure"_qs, {wide, u"en"_qs, withDevices(), false}, runBatch},
+        {u"issue"_qs, {wide, u"en"_qs, withDevices(), false},
+         [](PageFixture &fixture) {
+             runBatch(fixture);
+             fixture.bridge().inventoryFailure = AdbIssue::serverUnavailable;
+             fixture.page().retry();
+         }},
+        {u"narrow"_qs, {QSize(360, 640), u"en"_qs, withDevices(), false}, runBatch},
+        {u"dark"_qs, {wide, u"en"_qs, withDevices(), true}, runBatch},
+        {u"arabic"_qs, {wide, u"ar"_qs, withDevices(), false}, runBatch},
+        {u"japanese"_qs, {QSize(700, 700), u"ja"_qs, withDevices(), false}, runBatch},
+        {u"khmer"_qs, {wide, u"km"_qs, withDevices(), false}, runBatch},
+    };
+    for (const Shot &shot : shots) {
+        PageFixture fixture(shot.options);
+        if (shot.act)
+            shot.act(fixture);
+        save(fixture, folder, shot.name);
+        if (fixture.page().enabling()) {
+            while (fixture.bridge().heldEnables() > 0) {
+                fixture.bridge().releaseEnable(0);
+                QCoreApplication::processEvents();
+            }
+        }
+        if (shot.options.setup && fixture.bridge().holdInventories) {
+            fixture.bridge().holdInventories = false;
+            fixture.bridge().releaseInventory();
+        }
+    }
+    return 0;
+}

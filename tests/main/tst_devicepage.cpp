@@ -1,0 +1,658 @@
+#include "l10n/materiallocalizations.h"
+#include "l10n/supportedlocales.h"
+// The device page as the user sees it: the real QML over the root, driven through a scripted bridge.
+
+#include "pagefixture.h"
+#include "signalcounter.h"
+#include "sync.h"
+
+#include <QAccessible>
+#include <QQuickItem>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+UsbDevice device(const QString &serial, UsbState state = UsbState::ready, qint64 id = 1)
+{
+    return usbDevice(serial, state, id);
+}
+
+bool enabledOnScreen(const QQuickItem *item)
+{
+    return item && item->isEnabled();
+}
+
+// The states of the list area in the screen's state table, each set up through the bridge.
+enum class PageState { starting, empty, issueWithRows, permissionOnly, enabling };
+
+void setUp(PageFixture &fixture, PageState state)
+{
+    ScriptedBridge &bridge = fixture.bridge();
+    switch (state) {
+    case PageState::starting:
+    case PageState::empty:
+        break;
+    case PageState::issueWithRows:
+        bridge.inventoryFailure = AdbIssue::serverUnavailable;
+        fixture.page().retry();
+        break;
+    case PageState::permissionOnly:
+        break;
+    case PageState::enabling:
+        bridge.holdEnables = true;
+        fixture.page().enableSelected();
+        break;
+    }
+    fixture.settle();
+}
+
+PageFixture::Options optionsFor(PageState state)
+{
+    PageFixture::Options options;
+    options.setup = [state](ScriptedBridge &bridge) {
+        bridge.holdInventories = state == PageState::starting;
+        if (state == PageState::issueWithRows || state == PageState::enabling)
+            bridge.devices = listing({device(u"A"_qs, UsbState::ready, 1), device(u"B"_qs, UsbState::ready, 2)});
+        if (state == PageState::permissionOnly)
+            bridge.devices = listing({device(u"A"_qs)}, true);
+    };
+    return options;
+}
+
+} // namespace
+
+class TestDevicePage : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    // What the list area shows in each state of the controller, and which controls take clicks.
+    void stateTable_data()
+    {
+        QTest::addColumn<PageState>("state");
+        QTest::addColumn<QString>("emptyText");     // "" when no empty box
+        QTest::addColumn<QString>("issueText");     // "" when no issue panel
+        QTest::addColumn<bool>("issueRetry");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<bool>("checkboxesEnabled");
+        QTest::addColumn<bool>("toggleAllShown");
+        QTest::addColumn<bool>("toggleAllEnabled");
+        QTest::addColumn<bool>("enableEnabled");
+
+        QTest::newRow("starting") << PageState::starting << u"Looking for USB devices…"_qs << QString() << false
+                                  << 0 << false << false << false << false;
+        QTest::newRow("empty") << PageState::empty
+                               << u"Connect your device with a USB data cable and turn on USB debugging."_qs
+                               << QString() << false << 0 << false << false << false << false;
+        QTest::newRow("issue keeps the last rows")
+            << PageState::issueWithRows << QString() << u"Can’t connect to ADB. Try again."_qs << true << 2 << false
+            << true << false << false;
+        QTest::newRow("permission issue only")
+            << PageState::permissionOnly << QString()
+            << u"Can’t access the device over USB. Close any other ADB tools using it. If the problem persists, check your USB drivers or permissions."_qs
+            << false << 1 << true << false << false << true;
+        QTest::newRow("enabling") << PageState::enabling << QString() << QString() << false << 2 << false << true
+                                  << false << false;
+    }
+    void stateTable()
+    {
+        QFETCH(PageState, state);
+        QFETCH(QString, emptyText);
+        QFETCH(QString, issueText);
+        QFETCH(bool, issueRetry);
+        QFETCH(int, rows);
+        QFETCH(bool, checkboxesEnabled);
+        QFETCH(bool, toggleAllShown);
+        QFETCH(bool, toggleAllEnabled);
+        QFETCH(bool, enableEnabled);
+
+        PageFixture fixture(optionsFor(state));
+        setUp(fixture, state);
+
+        QVERIFY(fixture.item(u"devicesHeading"_qs));
+        QCOMPARE(fixture.items(u"emptyState"_qs).size(), emptyText.isEmpty() ? 0 : 1);
+        if (!emptyText.isEmpty())
+            QCOMPARE(PageFixture::text(fixture.item(u"emptyText"_qs)), emptyText);
+        QCOMPARE(fixture.items(u"issuePanel"_qs).size(), issueText.isEmpty() ? 0 : 1);
+        if (!issueText.isEmpty())
+            QCOMPARE(PageFixture::text(fixture.item(u"issueText"_qs)), issueText);
+        QCOMPARE(fixture.items(u"issueRetry"_qs).size(), issueRetry ? 1 : 0);
+
+        const QList<QQuickItem *> boxes = fixture.items(u"rowCheckBox"_qs);
+        QCOMPARE(boxes.size(), rows);
+        for (QQuickItem *box : boxes)
+            QCOMPARE(box->isEnabled(), checkboxesEnabled);
+        QCOMPARE(fixture.items(u"toggleAll"_qs).size(), toggleAllShown ? 1 : 0);
+        if (toggleAllShown)
+            QCOMPARE(fixture.item(u"toggleAll"_qs)->isEnabled(), toggleAllEnabled);
+        QCOMPARE(enabledOnScreen(fixture.item(u"enableButton"_qs)), enableEnabled);
+        // The language button works in every state.
+        QVERIFY(enabledOnScreen(fixture.item(u"languageButton"_qs)));
+    }
+
+    // The controls table, walked through one session: a click on each control does what it says.
+    void controlsAct()
+    {
+        PageFixture fixture([](ScriptedBridge &bridge) {
+            bridge.devices = listing({device(u"A"_qs, UsbState::ready, 1), device(u"B"_qs, UsbState::ready, 2)});
+            bridge.outcomes.insert(u"B"_qs, AdbIssue::rejected);
+        });
+        QQuickItem *toggle = fixture.item(u"toggleAll"_qs);
+        QVERIFY(toggle);
+        // Both are ticked by themselves on arrival.
+        QCOMPARE(PageFixture::text(toggle), u"Clear selection"_qs);
+        QMetaObject::invokeMethod(toggle, "clicked");
+        fixture.settle();
+        QCOMPARE(fixture.page().selectedReadyCount(), 0);
+        QCOMPARE(PageFixture::text(toggle), u"Select all"_qs);
+        QVERIFY(!fixture.item(u"enableButton"_qs)->isEnabled());
+        QCOMPARE(PageFixture::text(fixture.item(u"selectionText"_qs)), u"No devices selected"_qs);
+
+        // A row checkbox asks the page; the tick follows the page's selection.
+        QQuickItem *first = fixture.items(u"rowCheckBox"_qs).first();
+        QMetaObject::invokeMethod(first, "toggle");
+        QMetaObject::invokeMethod(first, "toggled");
+        fixture.settle();
+        QCOMPARE(fixture.page().selectedReadyCount(), 1);
+        QVERIFY(first->property("checked").toBool());
+        QCOMPARE(PageFixture::text(toggle), u"Select all"_qs);
+        QMetaObject::invokeMethod(toggle, "clicked");
+        fixture.settle();
+
+        QMetaObject::invokeMethod(fixture.item(u"enableButton"_qs), "clicked");
+        QTRY_VERIFY(!fixture.page().enabling());
+        fixture.settle();
+        // A has its address and copy button; B failed and can be retried.
+        const QList<QQuickItem *> statuses = fixture.items(u"statusText"_qs);
+        QCOMPARE(statuses.size(), 2);
+        QCOMPARE(PageFixture::text(statuses[0]), u"Wireless debugging is on"_qs);
+        QCOMPARE(PageFixture::text(statuses[1]),
+                 u"Couldn’t enable wireless debugging. Make sure USB debugging is on."_qs);
+        QCOMPARE(PageFixture::text(fixture.item(u"address"_qs)), u"10.0.0.1:5555"_qs);
+        QCOMPARE(PageFixture::text(fixture.item(u"summaryText"_qs)), u"Wireless debugging enabled on 1 of 2 devices"_qs);
+
+        QSignalSpy copied(&fixture.page(), &DevicePageController::addressCopied);
+        QMetaObject::invokeMethod(fixture.item(u"copyButton"_qs), "clicked");
+        QCOMPARE(copied.size(), 1);
+        fixture.settle();
+        QCOMPARE(PageFixture::text(fixture.item(u"snackbarText"_qs)), u"Address copied"_qs);
+
+        QQuickItem *retry = fixture.item(u"retryFailed"_qs);
+        QVERIFY(retry && retry->isEnabled());
+        fixture.bridge().outcomes.remove(u"B"_qs);
+        QMetaObject::invokeMethod(retry, "clicked");
+        QTRY_VERIFY(!fixture.page().enabling());
+        fixture.settle();
+        QCOMPARE(fixture.items(u"retryFailed"_qs).size(), 0);
+        QCOMPARE(fixture.items(u"address"_qs).size(), 2);
+
+        // Retry failed attempts stays in view but is disabled while an issue stands.
+        fixture.bridge().outcomes.insert(u"A"_qs, AdbIssue::timedOut);
+        fixture.page().setSelected(usbDevice(u"A"_qs, UsbState::ready, 1).key(), true);
+        fixture.page().enableSelected();
+        QTRY_VERIFY(!fixture.page().enabling());
+        fixture.bridge().inventoryFailure = AdbIssue::timedOut;
+        runSync(fixture.page().refresh());
+        fixture.settle();
+        retry = fixture.item(u"retryFailed"_qs);
+        QVERIFY(retry && !retry->isEnabled());
+        QVERIFY(!fixture.item(u"enableButton"_qs)->isEnabled());
+        fixture.bridge().inventoryFailure.reset();
+        QMetaObject::invokeMethod(fixture.item(u"issueRetry"_qs), "clicked");
+        QTRY_VERIFY(!fixture.page().hasIssue());
+    }
+
+    // Every line of the status table: text, icon and colour.
+    void statusTable()
+    {
+        PageFixture fixture([](ScriptedBridge &bridge) {
+            bridge.devices = listing({device(u"1"_qs, UsbState::ready, 1), device(u"2"_qs, UsbState::ready, 2),
+                                      device(u"3"_qs, UsbState::ready, 3), device(u"4"_qs, UsbState::ready, 4),
+                                      device(u"5"_qs, UsbState::ready, 5), device(u"6"_qs, UsbState::unauthorized, 6),
+                                      device(u"7"_qs, UsbState::offline, 7), device(u"8"_qs, UsbState::ready, 8)});
+            bridge.outcomes.insert(u"2"_qs, AdbIssue::deviceGone);
+            bridge.outcomes.insert(u"3"_qs, std::optional<QString>());
+        });
+        ScriptedBridge &bridge = fixture.bridge();
+        DevicePageController &page = fixture.page();
+        page.setSelected(usbDevice(u"8"_qs, UsbState::ready, 8).key(), false);
+        bridge.holdEnables = true;
+        page.enableSelected(); // 1..5: four at work, one waiting
+        QTRY_COMPARE(bridge.heldEnables(), 4);
+        bridge.releaseEnable(0); // 1: enabled with its address
+        bridge.releaseEnable(0); // 2: failed
+        bridge.releaseEnable(0); // 3: enabled without an address
+        QTRY_COMPARE(bridge.heldEnables(), 2); // 4 and 5 at work
+        fixture.settle();
+
+        const ColorScheme *colors = fixture.app().theme()->colors();
+        struct Expected
+        {
+            QString text;
+            QString icon;
+            QColor color;
+        };
+        const QList<Expected> expected{
+            {u"Wireless debugging is on"_qs, u"check_circle"_qs, QColor(0xFF17663F)},
+            {u"The device is no longer available. Reconnect it and try again."_qs, u"error"_qs, colors->error},
+            {u"Wireless debugging is on"_qs, u"check_circle"_qs, QColor(0xFF17663F)},
+            {u"Enabling…"_qs, u"sync"_qs, colors->primary},
+            {u"Enabling…"_qs, u"sync"_qs, colors->primary},
+            {u"Unlock your device, then tap Allow."_qs, u"lock"_qs, colors->onSurfaceVariant},
+            {u"Device offline. Unplug the USB cable, then plug it back in."_qs, u"link_off"_qs,
+             colors->onSurfaceVariant},
+            {u"Ready"_qs, u"usb"_qs, colors->onSurfaceVariant},
+        };
+        const QList<QQuickItem *> texts = fixture.items(u"statusText"_qs);
+        const QList<QQuickItem *> icons = fixture.items(u"statusIcon"_qs);
+        QCOMPARE(texts.size(), expected.size());
+        for (qsizetype i = 0; i < expected.size(); ++i) {
+            QCOMPARE(PageFixture::text(texts[i]), expected[i].text);
+            QCOMPARE(texts[i]->property("color").value<QColor>(), expected[i].color);
+            QCOMPARE(icons[i]->property("iconName").toString(), expected[i].icon);
+            QCOMPARE(icons[i]->property("color").value<QColor>(), expected[i].color);
+        }
+        // The enabled row without an address says where to find it, and has no copy button.
+        QCOMPARE(fixture.items(u"missingAddress"_qs).size(), 1);
+        QCOMPARE(fixture.items(u"copyButton"_qs).size(), 1);
+
+        // A queued device (5 waits while 1..4 run: see it before it starts).
+        page.setSelected(usbDevice(u"8"_qs, UsbState::ready, 8).key(), true);
+        bridge.releaseEnable(0);
+        bridge.releaseEnable(0);
+        QTRY_VERIFY(!page.enabling());
+
+        // The dark scheme has its own colour for "enabled".
+        fixture.app().theme()->setDark(true);
+        fixture.settle();
+        QCOMPARE(fixture.items(u"statusText"_qs).first()->property("color").value<QColor>(), QColor(0xFF8DDAAF));
+    }
+
+    void queuedRow()
+    {
+        PageFixture fixture([](ScriptedBridge &bridge) {
+            QList<UsbDevice> devices;
+            for (int i = 1; i <= 5; ++i)
+                devices.append(device(QString::number(i), UsbState::ready, i));
+            bridge.devices = listing(devices);
+            bridge.holdEnables = true;
+        });
+        fixture.page().enableSelected();
+        fixture.settle();
+        const QList<QQuickItem *> texts = fixture.items(u"statusText"_qs);
+        QCOMPARE(PageFixture::text(texts.last()), u"Waiting…"_qs);
+        QCOMPARE(fixture.items(u"statusIcon"_qs).last()->property("iconName").toString(), u"schedule"_qs);
+        // A batch of five shows its progress and the spinner on the Enable button.
+        QCOMPARE(PageFixture::text(fixture.item(u"progressText"_qs)), u"0 of 5 finished"_qs);
+        QVERIFY(fixture.item(u"enableSpinner"_qs));
+        QCOMPARE(PageFixture::text(fixture.item(u"enableButton"_qs)), u"Enabling wireless debugging…"_qs);
+        while (fixture.bridge().heldEnables() > 0 || fixture.page().enabling()) {
+            fixture.bridge().releaseEnable(0);
+            QCoreApplication::processEvents();
+        }
+    }
+
+    void layoutThresholds_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<qreal>("textScale");
+        QTest::addColumn<QString>("layout");
+        QTest::addColumn<int>("iconSize");
+
+        QTest::newRow("779 wide is stacked") << QSize(779, 700) << 1.0 << u"stacked"_qs << 44;
+        QTest::newRow("780 wide is wide") << QSize(780, 700) << 1.0 << u"wide"_qs << 44;
+        QTest::newRow("449 high scrolls the header") << QSize(780, 449) << 1.0 << u"scrolling"_qs << 44;
+        QTest::newRow("450 high") << QSize(780, 450) << 1.0 << u"wide"_qs << 44;
+        QTest::newRow("larger text scrolls the header") << QSize(1100, 720) << 1.1 << u"scrolling"_qs << 44;
+        QTest::newRow("379 is narrow") << QSize(379, 640) << 1.0 << u"stacked"_qs << 28;
+        QTest::newRow("380 is not") << QSize(380, 640) << 1.0 << u"stacked"_qs << 44;
+    }
+    void layoutThresholds()
+    {
+        QFETCH(QSize, size);
+        QFETCH(qreal, textScale);
+        QFETCH(QString, layout);
+        QFETCH(int, iconSize);
+
+        PageFixture fixture({}, size);
+        fixture.app().setTextScale(textScale);
+        fixture.settle();
+        QQuickItem *page = fixture.item(u"devicePage"_qs);
+        QCOMPARE(page->property("layoutName").toString(), layout);
+        QCOMPARE(fixture.item(u"appIcon"_qs)->width(), iconSize);
+        // The help column stands beside the list only in the wide layout.
+        QCOMPARE(fixture.items(u"helpColumn"_qs).size(), layout == u"wide" ? 1 : 0);
+        QVERIFY(fixture.item(u"helpSlot"_qs));
+        // The header is inside the scrolling list exactly when it scrolls.
+        QQuickItem *title = fixture.item(u"appTitle"_qs);
+        bool inFlickable = false;
+        for (QQuickItem *up = title; up; up = up->parentItem())
+            inFlickable = inFlickable || up->inherits("QQuickFlickable");
+        QCOMPARE(inFlickable, layout == u"scrolling");
+    }
+
+    void pageIsCentredAndAtMost1180Wide()
+    {
+        PageFixture fixture({}, QSize(1400, 800));
+        QQuickItem *layout = fixture.item(u"layout"_qs);
+        QCOMPARE(layout->width(), 1180.0);
+        QCOMPARE(layout->x(), 110.0);
+        // The language button takes at most 40 % of the width.
+        fixture.resize(QSize(380, 640));
+        QVERIFY(fixture.item(u"languageButton"_qs)->width() <= 0.4 * 380 + 0.5);
+    }
+
+    // The toolbar takes at most half the height and scrolls inside that.
+    void toolbarAtMostHalfTheHeight()
+    {
+        // Malayalam's long texts in a thin window make a toolbar higher than half the window.
+        PageFixture fixture(PageFixture::Options{QSize(600, 460), u"ml"_qs, [](ScriptedBridge &bridge) {
+            bridge.devices = listing({device(u"A"_qs, UsbState::ready, 1), device(u"B"_qs, UsbState::ready, 2)});
+            bridge.outcomes.insert(u"B"_qs, AdbIssue::usbAccess);
+        }, false});
+        fixture.page().enableSelected();
+        QTRY_VERIFY(!fixture.page().enabling());
+        fixture.resize(QSize(170, 450));
+        QQuickItem *toolbar = fixture.item(u"toolbar"_qs);
+        QVERIFY2(toolbar->implicitHeight() > 225, qPrintable(QString::number(toolbar->implicitHeight())));
+        QQuickItem *box = toolbar->parentItem()->parentItem(); // Flickable's contentItem, then the Flickable
+        QVERIFY(box->inherits("QQuickFlickable"));
+        QCOMPARE(box->height(), 225.0);
+        QVERIFY(box->property("interactive").toBool());
+    }
+
+    // The three arrangements, and the 420 line of the toolbar's inner width (the toolbar has 16 of
+    // padding on each side and spans the stacked layout).
+    void toolbarArrangements_data()
+    {
+        QTest::addColumn<int>("innerWidth");
+        QTest::addColumn<QString>("content"); // none: no devices; status: a ready device; retry: a failed one
+        QTest::addColumn<int>("arrangement");
+        QTest::addColumn<bool>("enableFullWidth");
+
+        QTest::newRow("alone, 419") << 419 << u"none"_qs << 1 << true;
+        QTest::newRow("alone, 420") << 420 << u"none"_qs << 1 << false;
+        QTest::newRow("status, 419") << 419 << u"status"_qs << 3 << true;
+        QTest::newRow("status, 420") << 420 << u"status"_qs << 2 << false;
+        QTest::newRow("retry, 419") << 419 << u"retry"_qs << 3 << true;
+        QTest::newRow("retry, 420") << 420 << u"retry"_qs << 3 << false;
+    }
+    void toolbarArrangements()
+    {
+        QFETCH(int, innerWidth);
+        QFETCH(QString, content);
+        QFETCH(int, arrangement);
+        QFETCH(bool, enableFullWidth);
+
+        PageFixture fixture(
+            [content](ScriptedBridge &bridge) {
+                if (content != u"none")
+                    bridge.devices = listing({device(u"A"_qs)});
+                if (content == u"retry")
+                    bridge.outcomes.insert(u"A"_qs, AdbIssue::rejected);
+            },
+            QSize(innerWidth + 32, 700));
+        if (content == u"retry") {
+            fixture.page().enableSelected();
+            QTRY_VERIFY(!fixture.page().enabling());
+            fixture.settle();
+        }
+        QQuickItem *toolbar = fixture.item(u"toolbar"_qs);
+        QCOMPARE(toolbar->property("innerWidth").toReal(), qreal(innerWidth));
+        QCOMPARE(toolbar->property("arrangement").toInt(), arrangement);
+        QQuickItem *enable = fixture.item(u"enableButton"_qs);
+        QCOMPARE(enable->width() == innerWidth, enableFullWidth);
+        // At its natural width the button stands at the end edge.
+        if (!enableFullWidth)
+            QCOMPARE(enable->mapToItem(toolbar, QPointF(enable->width(), 0)).x(), qreal(16 + innerWidth));
+        QCOMPARE(fixture.items(u"statusBlock"_qs).size(), content == u"none" ? 0 : 1);
+        QCOMPARE(fixture.items(u"retryFailed"_qs).size(), content == u"retry" ? 1 : 0);
+        if (arrangement == 2) {
+            // One line: the status block and the button side by side, centred on one another.
+            QQuickItem *status = fixture.item(u"statusBlock"_qs);
+            const qreal statusMiddle = status->mapToItem(toolbar, QPointF(0, status->height() / 2)).y();
+            const qreal enableMiddle = enable->mapToItem(toolbar, QPointF(0, enable->height() / 2)).y();
+            QVERIFY(qAbs(statusMiddle - enableMiddle) < 1);
+        }
+    }
+
+    // The Enable button's label wraps rather than being cut where the translations are long.
+    void enableLabelWraps_data()
+    {
+        QTest::addColumn<QString>("tag");
+        QTest::newRow("ky") << u"ky"_qs;
+        QTest::newRow("ka") << u"ka"_qs;
+        QTest::newRow("bg") << u"bg"_qs;
+    }
+    void enableLabelWraps()
+    {
+        QFETCH(QString, tag);
+        PageFixture fixture(PageFixture::Options{QSize(420, 700), tag, {}, false});
+        QQuickItem *enable = fixture.item(u"enableButton"_qs);
+        QQuickItem *label = nullptr;
+        for (QQuickItem *item : allItems(enable)) {
+            if (item->objectName() == u"buttonLabel")
+                label = item;
+        }
+        QVERIFY(label);
+        QVERIFY(!label->property("truncated").toBool());
+        QVERIFY(label->property("contentWidth").toReal() <= label->width() + 0.5);
+        QVERIFY(label->property("contentHeight").toReal() <= label->height() + 0.5);
+        QVERIFY(enable->width() <= 420 - 32 + 0.5);
+    }
+
+    // 83 entries in the fixed order, a check mark on the current one, opening on it.
+    void languageMenu_data()
+    {
+        QTest::addColumn<QString>("tag");
+        QTest::addColumn<int>("current");
+        QTest::newRow("system default") << QString() << 0;
+        QTest::newRow("German") << u"de"_qs << 14;
+        QTest::newRow("Traditional Chinese (Taiwan)") << u"zh-TW"_qs << 81;
+        QTest::newRow("no such language") << u"xx"_qs << -1;
+    }
+    void languageMenu()
+    {
+        QFETCH(QString, tag);
+        QFETCH(int, current);
+
+        PageFixture fixture({}, QSize(1100, 720));
+        fixture.page().setCurrentLanguageTag(tag);
+        QQuickItem *button = fixture.item(u"languageButton"_qs);
+        QCOMPARE(fixture.items(u"languageMenu"_qs, false).size(), 0); // built when it opens
+        QMetaObject::invokeMethod(button, "clicked");
+        QObject *loader = button->property("menuLoader").value<QObject *>();
+        QObject *menu = loader->property("item").value<QObject *>();
+        QVERIFY(menu);
+        QTRY_VERIFY(menu->property("opened").toBool());
+
+        QList<QObject *> entries;
+        const int count = menu->property("count").toInt();
+        for (int i = 0; i < count; ++i) {
+            QQuickItem *entry = nullptr;
+            QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem *, entry), Q_ARG(int, i));
+            entries.append(entry);
+        }
+        QCOMPARE(entries.size(), 83);
+        QCOMPARE(entries[0]->property("text").toString(), u"System default"_qs);
+        QCOMPARE(entries[1]->property("text").toString(), u"Afrikaans"_qs);
+        QCOMPARE(entries[3]->property("text").toString(), u"العربية"_qs);
+        QCOMPARE(entries[82]->property("text").toString(), u"isiZulu"_qs);
+        QList<int> checked;
+        for (int i = 0; i < entries.size(); ++i) {
+            if (entries[i]->property("checked").toBool())
+                checked.append(i);
+        }
+        QCOMPARE(checked, current < 0 ? QList<int>{} : QList<int>{current});
+        QCOMPARE(menu->property("currentIndex").toInt(), current);
+        if (current > 0) {
+            // The list is scrolled so that the current entry is in view.
+            auto *list = menu->property("contentItem").value<QQuickItem *>();
+            auto *entry = qobject_cast<QQuickItem *>(entries[current]);
+            const QPointF at = entry->mapToItem(list, QPointF(0, 0));
+            QVERIFY2(at.y() >= 0 && at.y() + entry->height() <= list->height() + 0.5, qPrintable(QString::number(at.y())));
+        }
+
+        // Choosing an entry switches the language; the page stays the same page.
+        QMetaObject::invokeMethod(entries[29], "triggered"); // hi
+        fixture.settle();
+        QCOMPARE(fixture.page().currentLanguageTag(), u"hi"_qs);
+        QCOMPARE(PageFixture::text(fixture.item(u"devicesHeading"_qs)),
+                 fixture.app().localization()->localizations().devices());
+        QTRY_COMPARE(fixture.saves, (QList<std::optional<QString>>{u"hi"_qs}));
+        // The labels read the same in every UI language.
+        QMetaObject::invokeMethod(button, "clicked");
+        menu = loader->property("item").value<QObject *>();
+        QTRY_VERIFY(menu && menu->property("opened").toBool());
+        QQuickItem *german = nullptr;
+        QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem *, german), Q_ARG(int, 14));
+        QCOMPARE(german->property("text").toString(), u"Deutsch"_qs);
+    }
+
+    // Right-to-left languages mirror the page; serials and addresses still read left to right, and
+    // every paragraph takes its direction from the UI language.
+    void rightToLeft()
+    {
+        PageFixture fixture([](ScriptedBridge &bridge) { bridge.devices = listing({device(u"A"_qs)}); });
+        fixture.page().enableSelected();
+        QTRY_VERIFY(!fixture.page().enabling());
+        fixture.app().selectLanguage(u"ur"_qs);
+        fixture.settle();
+
+        QQuickItem *box = fixture.item(u"rowCheckBox"_qs);
+        QQuickItem *name = fixture.item(u"deviceName"_qs);
+        QQuickItem *serial = fixture.item(u"serial"_qs);
+        QQuickItem *address = fixture.item(u"address"_qs);
+        const QQuickItem *root = fixture.root();
+        // The checkbox stands at the right, the texts to its left.
+        QVERIFY(box->mapToItem(root, QPointF(0, 0)).x() > name->mapToItem(root, QPointF(0, 0)).x());
+        // The language button is at the left edge, the title right of it.
+        QVERIFY(fixture.item(u"languageButton"_qs)->mapToItem(root, QPointF(0, 0)).x()
+                < fixture.item(u"appTitle"_qs)->mapToItem(root, QPointF(0, 0)).x());
+        QCOMPARE(address->property("effectiveHorizontalAlignment").toInt(), int(Qt::AlignLeft));
+        for (QQuickItem *ltr : {serial, address})
+            QVERIFY(!PageFixture::text(ltr).isRightToLeft());
+        // Serial and address start at the row's start edge (the right), beside the name.
+        const qreal nameRight = name->mapToItem(root, QPointF(name->width(), 0)).x();
+        QVERIFY(qAbs(serial->mapToItem(root, QPointF(serial->width(), 0)).x() - nameRight) < 1);
+        // A status text that starts with Latin letters is still a right-to-left paragraph.
+        QQuickItem *status = fixture.item(u"statusText"_qs);
+        QCOMPARE(status->property("effectiveHorizontalAlignment").toInt(), int(Qt::AlignRight));
+
+        // Every text of the five languages that starts with a Latin name ("ADB", "USB") is laid out
+        // from right to left.
+        int latinStarts = 0;
+        QStringList keys;
+        const QMetaObject *meta = &Messages::staticMetaObject;
+        for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
+            if (meta->property(i).metaType() == QMetaType::fromType<QString>() && qstrcmp(meta->property(i).name(), "localeName") != 0)
+                keys << QString::fromLatin1(meta->property(i).name());
+        }
+        for (const QString &tag : {u"ar"_qs, u"fa"_qs, u"he"_qs, u"ps"_qs, u"ur"_qs}) {
+            fixture.app().selectLanguage(tag);
+            const Messages *messages = fixture.app().localization()->messages();
+            for (const QString &key : keys) {
+                const QString shown = messages->text(key);
+                const QChar first = shown.mid(1, 1).isEmpty() ? QChar() : shown.at(1);
+                if (first.script() == QChar::Script_Latin)
+                    ++latinStarts;
+                QVERIFY2(shown.isRightToLeft(), qPrintable(tag + u' ' + key));
+            }
+        }
+        QVERIFY2(latinStarts >= 18, qPrintable(QString::number(latinStarts)));
+        // And on screen: the issue panel in Urdu, whose text begins with "ADB".
+        fixture.app().selectLanguage(u"ur"_qs);
+        fixture.bridge().inventoryFailure = AdbIssue::missingAdb;
+        runSync(fixture.page().refresh());
+        fixture.settle();
+        QQuickItem *issue = fixture.item(u"issueText"_qs);
+        QVERIFY(PageFixture::text(issue).mid(1).startsWith(u"ADB"));
+        QCOMPARE(issue->property("effectiveHorizontalAlignment").toInt(), int(Qt::AlignRight));
+    }
+
+    // The context menu of a selectable text speaks the UI language (Pashto through its own set).
+    void selectionMenuLabels_data()
+    {
+        QTest::addColumn<QString>("tag");
+        QTest::newRow("en") << u"en"_qs;
+        QTest::newRow("de") << u"de"_qs;
+        QTest::newRow("ps") << u"ps"_qs;
+    }
+    void selectionMenuLabels()
+    {
+        QFETCH(QString, tag);
+        PageFixture fixture(PageFixture::Options{QSize(1100, 720), tag,
+                                                 [](ScriptedBridge &bridge) { bridge.devices = listing({device(u"A"_qs)}); },
+                                                 false});
+        fixture.page().enableSelected();
+        QTRY_VERIFY(!fixture.page().enabling());
+        fixture.settle();
+        QQuickItem *address = fixture.item(u"address"_qs);
+        QMetaObject::invokeMethod(address, "openMenu", Q_ARG(double, 0), Q_ARG(double, 0));
+        QTRY_COMPARE(fixture.items(u"copyEntry"_qs).size(), 1);
+        const AppLocale locale = *localeFromTag(tag);
+        const MaterialLocalizations labels = *lookupMaterialLocalizations(locale);
+        QCOMPARE(PageFixture::text(fixture.item(u"copyEntry"_qs)), labels.copyButtonLabel());
+        QCOMPARE(PageFixture::text(fixture.item(u"selectAllEntry"_qs)), labels.selectAllButtonLabel());
+        QMetaObject::invokeMethod(fixture.item(u"selectAllEntry"_qs), "triggered");
+        QCOMPARE(address->property("selectedText").toString(), u"10.0.0.1:5555"_qs);
+    }
+
+    // Headings, names of the controls, the hidden icon and the wordmark, as assistive technology sees them.
+    void accessibility()
+    {
+        PageFixture fixture([](ScriptedBridge &bridge) {
+            bridge.devices = listing({device(u"A"_qs), device(u"B"_qs, UsbState::ready, 2)});
+        });
+        QAccessible::setActive(true);
+        auto roleOf = [](QQuickItem *item) {
+            QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(item);
+            return iface ? iface->role() : QAccessible::NoRole;
+        };
+        auto nameOf = [](QQuickItem *item) {
+            QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(item);
+            return iface ? iface->text(QAccessible::Name) : QString();
+        };
+        QCOMPARE(roleOf(fixture.item(u"appTitle"_qs)), QAccessible::Heading);
+        QCOMPARE(roleOf(fixture.item(u"devicesHeading"_qs)), QAccessible::Heading);
+        QCOMPARE(nameOf(fixture.item(u"wordmark"_qs)), u"Quenby Studio"_qs);
+        QCOMPARE(nameOf(fixture.items(u"rowCheckBox"_qs).first()), u"Select Phone A"_qs);
+        QCOMPARE(nameOf(fixture.item(u"languageButton"_qs)), u"Language"_qs);
+        QCOMPARE(nameOf(fixture.item(u"enableButton"_qs)), u"Enable wireless debugging"_qs);
+        QCOMPARE(nameOf(fixture.item(u"toggleAll"_qs)), u"Clear selection"_qs);
+        QAccessible::setActive(false);
+    }
+
+    // An unchanged inventory, polled again and again, draws nothing and signals nothing.
+    void idlePollsDrawNothing()
+    {
+        PageFixture fixture([](ScriptedBridge &bridge) {
+            bridge.devices = listing({device(u"A"_qs), device(u"B"_qs, UsbState::unauthorized, 2)});
+        });
+        fixture.page().enableSelected();
+        QTRY_VERIFY(!fixture.page().enabling());
+        fixture.settle();
+        // Let the last frames and the snackbar-free page come to rest.
+        // The transitions of the batch's end (ticks, ripples) finish first.
+        for (int quiet = 0; quiet < 20; ++quiet) {
+            QSignalSpy still(&fixture.window(), &QQuickWindow::frameSwapped);
+            QTest::qWait(300);
+            if (still.isEmpty())
+                break;
+        }
+        QSignalSpy frames(&fixture.window(), &QQuickWindow::frameSwapped);
+        SignalCounter counter({&fixture.page(), fixture.page().rows(), fixture.app().localization()});
+        const int before = fixture.bridge().inventoryCalls;
+        fixture.page().start(5ms);
+        QTRY_VERIFY_WITH_TIMEOUT(fixture.bridge().inventoryCalls >= before + 100, 10000);
+        QCoreApplication::processEvents();
+        QCOMPARE(counter.fired(), QStringList());
+        QCOMPARE(frames.size(), 0);
+    }
+};
+
+QTEST_MAIN(TestDevicePage)
+#include "tst_devicepage.moc"

@@ -1,0 +1,144 @@
+// The application's start-up: the saved language read from the preferences file (every failure counts
+// as none), saves bound to the same store, and the window title sent at start and on every change.
+
+#include "channel/messenger.h"
+#include "channel/methodchannel.h"
+#include "l10n/applocale.h"
+#include "main/adbapp.h"
+#include "main/entry.h"
+#include "sync.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+QJsonObject readObject(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QJsonDocument::fromJson(file.readAll()).object();
+}
+
+} // namespace
+
+class TestEntry : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void savedLanguage_data();
+    void savedLanguage();
+    void savesThroughTheSameStore();
+    void sendsTheTitleAtStartAndOnEveryChange();
+
+private:
+    // A bridge over a program that does not exist: its first device list fails, nothing runs.
+    EntryPlaces places(const QString &preferencesFile) const
+    {
+        return {preferencesFile, m_folder.filePath(QStringLiteral("no-adb"))};
+    }
+
+    QTemporaryDir m_folder;
+    QString m_file;
+};
+
+void TestEntry::init()
+{
+    QVERIFY(m_folder.isValid());
+    m_file = m_folder.filePath(QStringLiteral("preferences.json"));
+    QFile::remove(m_file);
+}
+
+void TestEntry::savedLanguage_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("nowhere");
+    QTest::addColumn<QString>("tag");
+    QTest::newRow("a saved tag") << QByteArray(R"({"languageTag":"pt-BR","other":1})") << false << "pt-BR";
+    QTest::newRow("no file") << QByteArray() << false << "";
+    QTest::newRow("not JSON") << QByteArray("{languageTag: de") << false << "";
+    QTest::newRow("not a string") << QByteArray(R"({"languageTag":["de"]})") << false << "";
+    QTest::newRow("an array at the top") << QByteArray(R"(["de"])") << false << "";
+    QTest::newRow("no preferences folder") << QByteArray() << true << "";
+}
+
+void TestEntry::savedLanguage()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(bool, nowhere);
+    QFETCH(QString, tag);
+    if (!content.isEmpty()) {
+        QFile file(m_file);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    QObject owner;
+    AdbApp *app = runSync(runEntry(nullptr, &owner, places(nowhere ? QString() : m_file)));
+    QVERIFY(app);
+    QCOMPARE(app->parent(), &owner);
+    QCOMPARE(app->languageTag(), tag);
+}
+
+void TestEntry::savesThroughTheSameStore()
+{
+    {
+        QFile file(m_file);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(R"({"other":"kept"})");
+    }
+    QObject owner;
+    AdbApp *app = runSync(runEntry(nullptr, &owner, places(m_file)));
+    app->selectLanguage(QStringLiteral("fr"));
+    runSync(app->pendingSave());
+    QCOMPARE(readObject(m_file), (QJsonObject{{QStringLiteral("other"), QStringLiteral("kept")},
+                                              {QStringLiteral("languageTag"), QStringLiteral("fr")}}));
+    // Following the system again removes the member.
+    app->selectLanguage(QString());
+    runSync(app->pendingSave());
+    QCOMPARE(readObject(m_file), (QJsonObject{{QStringLiteral("other"), QStringLiteral("kept")}}));
+}
+
+void TestEntry::sendsTheTitleAtStartAndOnEveryChange()
+{
+    // The program's end of the channel, recording the titles it is sent.
+    Messenger messenger;
+    QStringList titles;
+    MethodChannel(QStringLiteral("com.quenby.tandrel/localization"), &messenger)
+        .setMethodCallHandler([&titles](const MethodCall &call, MethodReply reply) {
+            const EncodableMap *arguments = call.arguments.getIf<EncodableMap>();
+            if (call.method == "setLocalization" && arguments) {
+                for (const auto &[key, value] : *arguments) {
+                    const std::string *name = key.getIf<std::string>();
+                    const std::string *title = value.getIf<std::string>();
+                    if (name && title && *name == "title")
+                        titles.append(QString::fromStdString(*title));
+                }
+            }
+            reply.success();
+        });
+
+    QObject owner;
+    AdbApp *app = runSync(runEntry(&messenger, &owner, places(m_file)));
+    QTRY_COMPARE(titles.size(), 1);
+    QCOMPARE(titles.first(), app->localization()->localizations().appTitle());
+
+    app->selectLanguage(QStringLiteral("ja"));
+    QTRY_COMPARE(titles.size(), 2);
+    QCOMPARE(titles.last(), app->localization()->localizations().appTitle());
+    // The same language again is no change: the next title to arrive is that of the change after it.
+    app->selectLanguage(QStringLiteral("ja"));
+    app->selectLanguage(QStringLiteral("en"));
+    QTRY_COMPARE(titles.size(), 3);
+    QCOMPARE(titles.last(), app->localization()->localizations().appTitle());
+}
+
+QTEST_MAIN(TestEntry)
+#include "tst_entry.moc"

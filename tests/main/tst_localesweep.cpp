@@ -1,0 +1,101 @@
+// Every text of the page, in every locale and three window sizes: nothing may be cut or overflow.
+
+#include "l10n/supportedlocales.h"
+#include "pagefixture.h"
+
+#include <QQuickItem>
+#include <QTest>
+
+namespace {
+
+QString describe(const QQuickItem *item)
+{
+    QStringList path;
+    for (const QQuickItem *up = item; up && path.size() < 3; up = up->parentItem()) {
+        if (!up->objectName().isEmpty())
+            path.prepend(up->objectName());
+    }
+    return path.join(u'/') + u" w=%1"_qs.arg(item->width()) + u" \""_qs + item->property("text").toString().left(60) + u'"';
+}
+
+// What is wrong with one shown text, or "" when nothing is.
+QString faultOf(const QQuickItem *item, const QQuickItem *root)
+{
+    const bool isText = item->inherits("QQuickText");
+    if (!isText && !item->inherits("QQuickTextEdit"))
+        return {};
+    if (item->property("text").toString().isEmpty())
+        return {};
+    if (isText && item->property("truncated").toBool())
+        return u"truncated"_qs;
+    const qreal contentWidth = item->property("contentWidth").toReal();
+    const qreal contentHeight = item->property("contentHeight").toReal();
+    if (contentWidth > item->width() + 1)
+        return u"content %1 wider than its box %2"_qs.arg(contentWidth).arg(item->width());
+    if (contentHeight > item->height() + 1)
+        return u"content %1 higher than its box %2"_qs.arg(contentHeight).arg(item->height());
+    // Inside the window and inside every ancestor that clips, across.
+    const QRectF box = item->mapRectToItem(root, QRectF(0, 0, item->width(), item->height()));
+    if (box.left() < -1 || box.right() > root->width() + 1)
+        return u"outside the window (%1..%2)"_qs.arg(box.left()).arg(box.right());
+    for (const QQuickItem *up = item->parentItem(); up; up = up->parentItem()) {
+        if (!up->clip())
+            continue;
+        const QRectF clip = up->mapRectToItem(root, QRectF(0, 0, up->width(), up->height()));
+        if (box.left() < clip.left() - 1 || box.right() > clip.right() + 1)
+            return u"cut by a clipping ancestor"_qs;
+    }
+    return {};
+}
+
+} // namespace
+
+class TestLocaleSweep : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void nothingIsCutInAnyLocale()
+    {
+        // One device enabled with its address, one failed with the longest issue text; the listing
+        // also reports a permission problem, so the issue panel shows; the toolbar has its status
+        // block (selection and summary) and the retry button.
+        PageFixture fixture([](ScriptedBridge &bridge) {
+            bridge.devices = listing({usbDevice(u"R58N12ABCDE"_qs, UsbState::ready, 1),
+                                      usbDevice(u"emulator-5554"_qs, UsbState::ready, 2)},
+                                     true);
+            bridge.outcomes.insert(u"emulator-5554"_qs, AdbIssue::usbAccess);
+        });
+        fixture.page().enableSelected();
+        QTRY_VERIFY(!fixture.page().enabling());
+        fixture.settle();
+        QCOMPARE(fixture.items(u"retryFailed"_qs).size(), 1);
+        QCOMPARE(fixture.items(u"address"_qs).size(), 1);
+
+        const QList<QSize> sizes{{360, 640}, {700, 700}, {1100, 720}};
+        QStringList faults;
+        int checked = 0;
+        for (const AppLocale &locale : supportedLocales()) {
+            const QString tag = locale.toLanguageTag();
+            fixture.app().selectLanguage(tag);
+            for (const QSize size : sizes) {
+                fixture.resize(size);
+                QCOMPARE(fixture.items(u"statusBlock"_qs).size(), 1);
+                for (const QQuickItem *item : allItems(fixture.window().contentItem())) {
+                    if (!shownOnScreen(item))
+                        continue;
+                    const QString fault = faultOf(item, fixture.root());
+                    ++checked;
+                    if (!fault.isEmpty())
+                        faults << u"%1 %2x%3 %4: %5"_qs.arg(tag).arg(size.width()).arg(size.height())
+                                      .arg(describe(item), fault);
+                }
+            }
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(u"%1 faults:\n"_qs.arg(faults.size()) + faults.mid(0, 40).join(u'\n')));
+        QVERIFY(checked > 82 * 3 * 20);
+    }
+};
+
+QTEST_MAIN(TestLocaleSweep)
+#include "tst_localesweep.moc"
