@@ -10,9 +10,7 @@
 Q_IMPORT_QML_PLUGIN(PelmoraPlugin)
 Q_IMPORT_QML_PLUGIN(Pelmora_L10nPlugin)
 Q_IMPORT_QML_PLUGIN(Pelmora_ThemePlugin)
-#ifdef PELMORA_HELP_LINKS
 Q_IMPORT_QML_PLUGIN(Pelmora_HelpLinksPlugin)
-#endif
 
 QCoro::Task<QObject *> pelmoraMain(Messenger *messenger, std::vector<std::string> arguments, QObject *owner)
 {
