@@ -131,6 +131,14 @@ private Q_SLOTS:
         QCOMPARE(enabledOnScreen(fixture.item(u"enableButton"_qs)), enableEnabled);
         // The language button works in every state.
         QVERIFY(enabledOnScreen(fixture.item(u"languageButton"_qs)));
+
+        // Let held requests end, so that no suspended request outlives the test.
+        fixture.bridge().holdInventories = false;
+        fixture.bridge().releaseInventory();
+        while (fixture.bridge().heldEnables() > 0) {
+            fixture.bridge().releaseEnable(0);
+            QCoreApplication::processEvents();
+        }
     }
 
     // The controls table, walked through one session: a click on each control does what it says.
