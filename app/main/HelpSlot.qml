@@ -1,9 +1,10 @@
 import QtQuick
+import Pelmora.HelpLinks
 import Pelmora.L10n
 import Pelmora.Theme
 
-// Where the help panel stands in each layout: as wide as its column, as high as what it holds.
-// The panel goes inside and fills the width; its transient messages go to the page's snackbar.
+// Where the help panel stands in each layout: as wide as its column, as high as the panel.
+// Its transient messages go to the page's snackbar.
 Item {
     id: slot
 
@@ -11,5 +12,14 @@ Item {
     required property Theme theme
     signal transientMessage(string text)
 
-    implicitHeight: childrenRect.height
+    implicitHeight: panel.implicitHeight
+
+    HelpLinks {
+        id: panel
+        objectName: "helpLinks"
+        width: slot.width
+        messages: slot.messages
+        theme: slot.theme
+        onTransientMessage: (text) => slot.transientMessage(text)
+    }
 }

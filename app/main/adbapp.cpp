@@ -26,7 +26,7 @@ AdbApp::AdbApp(std::shared_ptr<AdbBridge> adb, std::optional<QString> savedLangu
     , m_locale(localeFromTag(savedLanguageTag.value_or(QString())))
     , m_systemLocales(systemLocales())
     , m_localization(new LocalizationContext(effectiveLocale(m_locale, m_systemLocales), this))
-    // Light until the system's preference is read (the theme work follows the system).
+    // Light until the entry makes it follow the system's preference.
     , m_theme(new Theme(false, this))
     , m_languages(new LanguageMenuModel(this))
     , m_selectionLabels(new TextSelectionLabels(m_localization->locale(), this))

@@ -1,5 +1,7 @@
 #include "entry.h"
 
+#include "theme/systemcolorscheme.h"
+
 #include "adbapp.h"
 #include "desktop_localization/desktoplocalization.h"
 
@@ -36,6 +38,8 @@ QCoro::Task<AdbApp *> runEntry(Messenger *messenger, QObject *owner, EntryPlaces
     auto *app = new AdbApp(
         adb, std::move(tag),
         [store](std::optional<QString> saved) { return saveLanguageTag(store, std::move(saved)); }, owner);
+    // Light or dark as the system says, for the whole run.
+    app->theme()->follow(new SystemColorScheme(app));
 
     // The last word on the private server. The page closes the bridge before the window goes, but the
     // program leaves after a bounded wait all the same; a bridge still held by a task that waits for a

@@ -116,5 +116,6 @@ QString PageFixture::text(const QQuickItem *item)
 }
 
 Q_IMPORT_QML_PLUGIN(PelmoraPlugin)
+Q_IMPORT_QML_PLUGIN(Pelmora_HelpLinksPlugin)
 Q_IMPORT_QML_PLUGIN(Pelmora_L10nPlugin)
 Q_IMPORT_QML_PLUGIN(Pelmora_ThemePlugin)
