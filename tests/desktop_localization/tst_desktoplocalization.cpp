@@ -3,6 +3,7 @@
 #include "desktop_localization/desktoplocalization.h"
 #include "host/localizationchannel.h"
 #include "l10n/applocalizations.h"
+#include "logcapture.h"
 #include "sync.h"
 
 #include <QTest>
@@ -20,30 +21,6 @@ std::unique_ptr<AppLocalizations> catalogue(const QString &language,
 {
     return lookupAppLocalizations(AppLocale(language, std::nullopt, std::move(region)));
 }
-
-// Collects what is logged while it lives, "<category>: <message>" a line.
-class LogCapture
-{
-public:
-    LogCapture()
-        : m_previous(qInstallMessageHandler(&LogCapture::handle))
-    {
-        s_lines.clear();
-    }
-    ~LogCapture() { qInstallMessageHandler(m_previous); }
-    Q_DISABLE_COPY_MOVE(LogCapture)
-
-    QStringList lines() const { return s_lines; }
-
-private:
-    static void handle(QtMsgType, const QMessageLogContext &context, const QString &message)
-    {
-        s_lines << QString::fromUtf8(context.category) + u": "_s + message;
-    }
-
-    static inline QStringList s_lines;
-    QtMessageHandler m_previous;
-};
 
 } // namespace
 

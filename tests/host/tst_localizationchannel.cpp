@@ -1,6 +1,7 @@
 #include "channel/messenger.h"
 #include "channel/standardcodec.h"
 #include "host/localizationchannel.h"
+#include "logcapture.h"
 #include "sync.h"
 
 #include <QTest>
@@ -18,27 +19,6 @@ EncodableValue titleMap(EncodableValue title)
 {
     return EncodableMap{{"title", std::move(title)}};
 }
-
-// Collects every message while it lives: the handler must log nothing.
-class LogCapture
-{
-public:
-    LogCapture()
-        : m_previous(qInstallMessageHandler(&LogCapture::handle))
-    {
-        s_lines.clear();
-    }
-    ~LogCapture() { qInstallMessageHandler(m_previous); }
-    Q_DISABLE_COPY_MOVE(LogCapture)
-
-    QStringList lines() const { return s_lines; }
-
-private:
-    static void handle(QtMsgType, const QMessageLogContext &, const QString &message) { s_lines << message; }
-
-    static inline QStringList s_lines;
-    QtMessageHandler m_previous;
-};
 
 } // namespace
 

@@ -1,3 +1,4 @@
+#include "logcapture.h"
 #include "main/preferencesfailure.h"
 #include "main/preferencesstore.h"
 #include "sync.h"
@@ -32,30 +33,6 @@ QByteArray compact(const QByteArray &json)
 {
     return QJsonDocument::fromJson(json).toJson(QJsonDocument::Compact);
 }
-
-// Collects what is logged while it lives, "<category>: <message>" a line.
-class LogCapture
-{
-public:
-    LogCapture()
-        : m_previous(qInstallMessageHandler(&LogCapture::handle))
-    {
-        s_lines.clear();
-    }
-    ~LogCapture() { qInstallMessageHandler(m_previous); }
-    Q_DISABLE_COPY_MOVE(LogCapture)
-
-    QStringList lines() const { return s_lines; }
-
-private:
-    static void handle(QtMsgType, const QMessageLogContext &context, const QString &message)
-    {
-        s_lines << QString::fromUtf8(context.category) + u": "_qs + message;
-    }
-
-    static inline QStringList s_lines;
-    QtMessageHandler m_previous;
-};
 
 } // namespace
 
