@@ -80,7 +80,7 @@ Column {
             horizontalAlignment: Text.AlignLeft
             font.pixelSize: 14
             font.weight: Font.Medium
-            color: card.theme.colors.onSurface
+            color: card.theme.shown.onSurface
             Accessible.role: Accessible.Heading
             Accessible.name: text
         }
@@ -95,7 +95,7 @@ Column {
         horizontalAlignment: Text.AlignLeft
         font.pixelSize: 12
         lineHeight: 1.3
-        color: card.theme.colors.onSurfaceVariant
+        color: card.theme.shown.onSurfaceVariant
     }
 
     // A link styled as a text button. Not a Button: Qt 6.4's buttons always report the button role,
@@ -104,8 +104,8 @@ Column {
         id: openButton
 
         readonly property string text: card.linkLabel
-        readonly property color contentColor: enabled ? card.theme.colors.primary
-                                                      : card.theme.colors.onSurfaceVariant
+        readonly property color contentColor: enabled ? card.theme.shown.primary
+                                                      : card.theme.shown.onSurfaceVariant
 
         function activate() {
             if (enabled)
@@ -128,7 +128,7 @@ Column {
         color: openTap.pressed ? Qt.rgba(contentColor.r, contentColor.g, contentColor.b, 0.12)
              : openHover.hovered ? Qt.rgba(contentColor.r, contentColor.g, contentColor.b, 0.08) : "transparent"
         border.width: activeFocus ? 2 : 0
-        border.color: card.theme.colors.primary
+        border.color: card.theme.shown.primary
         opacity: enabled ? 1 : 0.6
         Accessible.role: Accessible.Link
         Accessible.name: text
@@ -192,10 +192,10 @@ Column {
             text: card.messages.showQrCode
             font.capitalization: Font.MixedCase
             icon.source: "qrc:/assets/icons/qr_code_2.svg"
-            icon.color: card.theme.colors.primary
+            icon.color: card.theme.shown.primary
             icon.width: 18
             icon.height: 18
-            Material.foreground: card.theme.colors.primary
+            Material.foreground: card.theme.shown.primary
             Accessible.name: card.scanLabel
             onClicked: card.scan()
 
@@ -204,10 +204,10 @@ Column {
                 y: (qrButton.height - height) / 2
                 height: 40
                 radius: 20
-                color: qrButton.down ? Qt.rgba(card.theme.colors.primary.r, card.theme.colors.primary.g, card.theme.colors.primary.b, 0.12)
-                     : qrButton.hovered ? Qt.rgba(card.theme.colors.primary.r, card.theme.colors.primary.g, card.theme.colors.primary.b, 0.08) : "transparent"
+                color: qrButton.down ? Qt.rgba(card.theme.shown.primary.r, card.theme.shown.primary.g, card.theme.shown.primary.b, 0.12)
+                     : qrButton.hovered ? Qt.rgba(card.theme.shown.primary.r, card.theme.shown.primary.g, card.theme.shown.primary.b, 0.08) : "transparent"
                 border.width: qrButton.visualFocus ? 2 : 1
-                border.color: qrButton.visualFocus ? card.theme.colors.primary : card.theme.colors.outline
+                border.color: qrButton.visualFocus ? card.theme.shown.primary : card.theme.shown.outline
             }
         }
 
@@ -215,7 +215,7 @@ Column {
             objectName: "copy-link"
             flat: true
             icon.source: "qrc:/assets/icons/content_copy.svg"
-            icon.color: card.theme.colors.onSurfaceVariant
+            icon.color: card.theme.shown.onSurfaceVariant
             icon.width: 20
             icon.height: 20
             ToolTip.text: card.copyLabel
@@ -234,7 +234,7 @@ Column {
         wrapMode: Text.Wrap
         horizontalAlignment: Text.AlignLeft
         font.pixelSize: 12
-        color: card.theme.colors.error
+        color: card.theme.shown.error
         // Qt 6.4 has no live-region flag: a change of the accessible name is what reaches a screen
         // reader, so the name is empty while the line is hidden.
         Accessible.role: Accessible.StaticText
@@ -253,9 +253,9 @@ Column {
         LayoutMirroring.enabled: false
         horizontalAlignment: TextEdit.AlignLeft
         font.pixelSize: 12
-        color: card.theme.colors.onSurface
-        selectionColor: card.theme.colors.primary
-        selectedTextColor: card.theme.colors.onPrimary
+        color: card.theme.shown.onSurface
+        selectionColor: card.theme.shown.primary
+        selectedTextColor: card.theme.shown.onPrimary
         Accessible.role: Accessible.StaticText
         Accessible.name: text
     }

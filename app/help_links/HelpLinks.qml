@@ -19,18 +19,18 @@ Rectangle {
     implicitWidth: 360
     implicitHeight: cards.height + 2 * cards.anchors.margins
     radius: 16
-    color: theme.colors.surfaceContainerLow
-    border.color: theme.colors.outlineVariant
+    color: theme.shown.surfaceContainerLow
+    border.color: theme.shown.outlineVariant
     border.width: 1
 
     LayoutMirroring.enabled: messages.rightToLeft
     LayoutMirroring.childrenInherit: true
 
     Material.theme: theme.dark ? Material.Dark : Material.Light
-    Material.accent: theme.colors.primary
-    Material.primary: theme.colors.primary
-    Material.foreground: theme.colors.onSurface
-    Material.background: theme.colors.surfaceContainerHigh
+    Material.accent: theme.shown.primary
+    Material.primary: theme.shown.primary
+    Material.foreground: theme.shown.onSurface
+    Material.background: theme.shown.surfaceContainerHigh
 
     // Positioners rather than layouts: they follow wrapped texts and lines that come and go at once.
     Column {
@@ -59,7 +59,7 @@ Rectangle {
         Rectangle {
             width: cards.width
             height: 1
-            color: panel.theme.colors.outlineVariant
+            color: panel.theme.shown.outlineVariant
         }
 
         HelpLinkCard {

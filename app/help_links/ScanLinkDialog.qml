@@ -40,7 +40,7 @@ Popup {
 
     background: Rectangle {
         radius: 28
-        color: dialog.theme.colors.surfaceContainerHigh
+        color: dialog.theme.shown.surfaceContainerHigh
     }
 
     ScanLinkDialogState {
@@ -60,7 +60,7 @@ Popup {
             Layout.rightMargin: 4
             flat: true
             icon.source: "qrc:/assets/icons/close.svg"
-            icon.color: dialog.theme.colors.onSurfaceVariant
+            icon.color: dialog.theme.shown.onSurfaceVariant
             icon.width: 20
             icon.height: 20
             ToolTip.text: dialog.messages.closeDialog
@@ -73,7 +73,7 @@ Popup {
         Rectangle {
             Layout.fillWidth: true
             implicitHeight: 1
-            color: dialog.theme.colors.outlineVariant
+            color: dialog.theme.shown.outlineVariant
         }
 
         Flickable {
@@ -104,7 +104,7 @@ Popup {
                     wrapMode: Text.Wrap
                     horizontalAlignment: Text.AlignHCenter
                     font.pixelSize: 22
-                    color: dialog.theme.colors.onSurface
+                    color: dialog.theme.shown.onSurface
                     Accessible.role: Accessible.Heading
                     Accessible.name: text
                 }
@@ -133,9 +133,9 @@ Popup {
                     LayoutMirroring.enabled: false
                     horizontalAlignment: TextEdit.AlignHCenter
                     font.pixelSize: 12
-                    color: dialog.theme.colors.onSurfaceVariant
-                    selectionColor: dialog.theme.colors.primary
-                    selectedTextColor: dialog.theme.colors.onPrimary
+                    color: dialog.theme.shown.onSurfaceVariant
+                    selectionColor: dialog.theme.shown.primary
+                    selectedTextColor: dialog.theme.shown.onPrimary
                     Accessible.role: Accessible.StaticText
                     Accessible.name: text
                 }
@@ -151,10 +151,10 @@ Popup {
                     font.capitalization: Font.MixedCase
                     icon.source: dialogState.copied ? "qrc:/assets/icons/check.svg"
                                                     : "qrc:/assets/icons/content_copy.svg"
-                    icon.color: dialog.theme.colors.primary
+                    icon.color: dialog.theme.shown.primary
                     icon.width: 18
                     icon.height: 18
-                    Material.foreground: dialog.theme.colors.primary
+                    Material.foreground: dialog.theme.shown.primary
                     // Bound to the label so that its change is announced (no live regions in Qt 6.4).
                     Accessible.name: text
                     onClicked: dialogState.copy()

@@ -33,10 +33,10 @@ RowLayout {
         Layout.alignment: Qt.AlignVCenter
         text: line.address
         font: line.styles.address
-        color: line.theme.colors.onSurface
-        selectionColor: Qt.rgba(line.theme.colors.primary.r, line.theme.colors.primary.g,
-                                line.theme.colors.primary.b, 0.3)
-        selectedTextColor: line.theme.colors.onSurface
+        color: line.theme.shown.onSurface
+        selectionColor: Qt.rgba(line.theme.shown.primary.r, line.theme.shown.primary.g,
+                                line.theme.shown.primary.b, 0.3)
+        selectedTextColor: line.theme.shown.onSurface
         selectionLabels: line.selectionLabels
     }
 
@@ -45,7 +45,7 @@ RowLayout {
         objectName: "copyButton"
         Layout.alignment: Qt.AlignVCenter
         icon.source: "qrc:/assets/icons/content_copy.svg"
-        icon.color: line.theme.colors.onSurfaceVariant
+        icon.color: line.theme.shown.onSurfaceVariant
         icon.width: 18
         icon.height: 18
         display: AbstractButton.IconOnly

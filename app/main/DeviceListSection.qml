@@ -33,7 +33,7 @@ ColumnLayout {
             anchors.verticalCenter: parent.verticalCenter
             text: section.messages.devices
             font: section.styles.titleMedium
-            color: section.theme.colors.onSurface
+            color: section.theme.shown.onSurface
             wrapMode: Text.Wrap
             Accessible.role: Accessible.Heading
             Accessible.name: text

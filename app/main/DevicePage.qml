@@ -53,7 +53,7 @@ Item {
     component Divider: Rectangle {
         Layout.fillWidth: true
         implicitHeight: 1
-        color: page.theme.colors.outlineVariant
+        color: page.theme.shown.outlineVariant
     }
 
     component Header: PageHeader {
@@ -154,9 +154,9 @@ Item {
                     objectName: "listPanel"
                     Layout.fillWidth: true
                     Layout.fillHeight: true
-                    color: page.theme.colors.surface
+                    color: page.theme.shown.surface
                     border.width: 1
-                    border.color: page.theme.colors.outlineVariant
+                    border.color: page.theme.shown.outlineVariant
                     radius: 16
                     clip: true
 

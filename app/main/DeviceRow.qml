@@ -31,14 +31,14 @@ Rectangle {
 
     readonly property string name: displayName !== "" ? displayName : messages.androidDevice
     readonly property color tint: statusColor === "enabledStatus" ? theme.enabledStatus
-                                                                    : theme.colors[statusColor]
-    readonly property color primary: theme.colors.primary
+                                                                    : theme.shown[statusColor]
+    readonly property color primary: theme.shown.primary
 
     implicitHeight: content.implicitHeight + 24
     radius: 12
-    color: selected ? Qt.rgba(primary.r, primary.g, primary.b, 0.07) : theme.colors.surfaceContainerLow
+    color: selected ? Qt.rgba(primary.r, primary.g, primary.b, 0.07) : theme.shown.surfaceContainerLow
     border.width: 1
-    border.color: selected ? Qt.rgba(primary.r, primary.g, primary.b, 0.45) : theme.colors.outlineVariant
+    border.color: selected ? Qt.rgba(primary.r, primary.g, primary.b, 0.45) : theme.shown.outlineVariant
 
     RowLayout {
         id: content
@@ -75,7 +75,7 @@ Rectangle {
                 width: texts.width
                 text: row.name
                 font: row.styles.titleSmall
-                color: row.theme.colors.onSurface
+                color: row.theme.shown.onSurface
                 wrapMode: Text.Wrap
                 // At the start edge even for a Latin model name in a right-to-left page.
                 horizontalAlignment: Text.AlignLeft
@@ -87,7 +87,7 @@ Rectangle {
                 // of digits only), aligned with the name at the start edge.
                 text: "\u200E" + row.serial
                 font: row.styles.bodySmall
-                color: row.theme.colors.onSurfaceVariant
+                color: row.theme.shown.onSurfaceVariant
                 wrapMode: Text.WrapAnywhere
                 horizontalAlignment: Text.AlignLeft
                 Accessible.name: row.serial
@@ -127,7 +127,7 @@ Rectangle {
                 visible: row.addressMissing
                 text: row.messages.missingAddress
                 font: row.styles.bodySmall
-                color: row.theme.colors.onSurfaceVariant
+                color: row.theme.shown.onSurfaceVariant
                 wrapMode: Text.Wrap
             }
             AddressLine {

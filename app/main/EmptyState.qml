@@ -17,9 +17,9 @@ Rectangle {
 
     implicitHeight: column.implicitHeight + 64
     radius: 12
-    color: theme.colors.surfaceContainerLow
+    color: theme.shown.surfaceContainerLow
     border.width: 1
-    border.color: theme.colors.outlineVariant
+    border.color: theme.shown.outlineVariant
 
     Column {
         id: column
@@ -31,14 +31,14 @@ Rectangle {
             anchors.horizontalCenter: parent.horizontalCenter
             iconName: "usb"
             size: 48
-            color: box.theme.colors.primary
+            color: box.theme.shown.primary
         }
         Label {
             objectName: "emptyText"
             width: column.width
             text: box.starting ? box.messages.starting : box.messages.emptyHelp
             font: box.starting ? box.styles.titleMedium : box.styles.bodyMedium
-            color: box.starting ? box.theme.colors.onSurface : box.theme.colors.onSurfaceVariant
+            color: box.starting ? box.theme.shown.onSurface : box.theme.shown.onSurfaceVariant
             wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignHCenter
             Accessible.role: Accessible.StaticText

@@ -51,7 +51,7 @@ Button {
                     height: 16
                     padding: 0
                     running: true
-                    Material.accent: control.theme.colors.onPrimary
+                    Material.accent: control.theme.shown.onPrimary
                     Accessible.ignored: true
                 }
             }
@@ -74,9 +74,9 @@ Button {
             font: control.labelFont
             wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignHCenter
-            color: control.enabled ? control.theme.colors.onPrimary
-                                   : Qt.rgba(control.theme.colors.onSurface.r, control.theme.colors.onSurface.g,
-                                             control.theme.colors.onSurface.b, 0.38)
+            color: control.enabled ? control.theme.shown.onPrimary
+                                   : Qt.rgba(control.theme.shown.onSurface.r, control.theme.shown.onSurface.g,
+                                             control.theme.shown.onSurface.b, 0.38)
             Accessible.ignored: true
         }
     }
@@ -85,16 +85,16 @@ Button {
         implicitWidth: 64
         implicitHeight: 40
         radius: Math.min(height / 2, 20)
-        color: control.enabled ? control.theme.colors.primary
-                               : Qt.rgba(control.theme.colors.onSurface.r, control.theme.colors.onSurface.g,
-                                         control.theme.colors.onSurface.b, 0.12)
+        color: control.enabled ? control.theme.shown.primary
+                               : Qt.rgba(control.theme.shown.onSurface.r, control.theme.shown.onSurface.g,
+                                         control.theme.shown.onSurface.b, 0.12)
         border.width: control.visualFocus ? 2 : 0
-        border.color: control.theme.colors.onSurface
+        border.color: control.theme.shown.onSurface
 
         Rectangle {
             anchors.fill: parent
             radius: parent.radius
-            color: control.theme.colors.onPrimary
+            color: control.theme.shown.onPrimary
             opacity: control.down ? 0.12 : control.hovered ? 0.08 : 0
         }
     }

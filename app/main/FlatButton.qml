@@ -10,7 +10,7 @@ Button {
 
     required property Theme theme
     required property font labelFont
-    property color labelColor: theme.colors.primary
+    property color labelColor: theme.shown.primary
 
     flat: true
     horizontalPadding: 12
@@ -34,7 +34,7 @@ Button {
         wrapMode: Text.Wrap
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
-        color: control.enabled ? control.labelColor : Qt.alpha(control.theme.colors.onSurface, 0.38)
+        color: control.enabled ? control.labelColor : Qt.alpha(control.theme.shown.onSurface, 0.38)
         Accessible.ignored: true
     }
 

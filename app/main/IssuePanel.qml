@@ -16,7 +16,7 @@ Rectangle {
     required property TextStyles styles
 
     radius: 12
-    color: theme.colors.errorContainer
+    color: theme.shown.errorContainer
 
     // The advice and Retry side by side while both fit, else Retry below at the end. Anchors, not a
     // layout: a wrapped text keeps its true height.
@@ -46,7 +46,7 @@ Rectangle {
             y: panel.oneLine ? (parent.height - height) / 2 : 0
             text: panel.messages.text(panel.controller.issueMessageKey)
             font: panel.styles.bodyMedium
-            color: panel.theme.colors.onErrorContainer
+            color: panel.theme.shown.onErrorContainer
             wrapMode: Text.Wrap
             Accessible.role: Accessible.StaticText
             Accessible.name: text
@@ -61,7 +61,7 @@ Rectangle {
             text: panel.messages.retry
             theme: panel.theme
             labelFont: panel.styles.labelLarge
-            labelColor: panel.theme.colors.onErrorContainer
+            labelColor: panel.theme.shown.onErrorContainer
             onClicked: panel.controller.retry()
         }
     }

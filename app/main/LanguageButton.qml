@@ -44,7 +44,7 @@ Button {
             anchors.verticalCenter: parent.verticalCenter
             iconName: "language"
             size: 20
-            color: button.theme.colors.primary
+            color: button.theme.shown.primary
         }
         Label {
             id: label
@@ -55,7 +55,7 @@ Button {
             anchors.verticalCenter: parent.verticalCenter
             text: button.text
             font: button.styles.labelLarge
-            color: button.theme.colors.primary
+            color: button.theme.shown.primary
             wrapMode: Text.Wrap
             Accessible.ignored: true
         }
@@ -66,7 +66,7 @@ Button {
         radius: Math.min(height / 2, 20)
         color: "transparent"
         border.width: 1
-        border.color: button.visualFocus ? button.theme.colors.primary : button.theme.colors.outline
+        border.color: button.visualFocus ? button.theme.shown.primary : button.theme.shown.outline
     }
 
     onClicked: {
@@ -113,7 +113,7 @@ Button {
                         iconName: "check"
                         size: 20
                         visible: entry.checked
-                        color: button.theme.colors.primary
+                        color: button.theme.shown.primary
                     }
                     onTriggered: button.app.page.selectLanguage(tag)
                 }

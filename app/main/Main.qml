@@ -16,14 +16,14 @@ Item {
     LayoutMirroring.childrenInherit: true
 
     Material.theme: app.theme.dark ? Material.Dark : Material.Light
-    Material.primary: app.theme.colors.primary
-    Material.accent: app.theme.colors.primary
-    Material.background: app.theme.colors.surface
-    Material.foreground: app.theme.colors.onSurface
+    Material.primary: app.theme.shown.primary
+    Material.accent: app.theme.shown.primary
+    Material.background: app.theme.shown.surface
+    Material.foreground: app.theme.shown.onSurface
 
     Rectangle {
         anchors.fill: parent
-        color: root.app.theme.colors.surface
+        color: root.app.theme.shown.surface
     }
 
     DevicePage {

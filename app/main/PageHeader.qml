@@ -43,7 +43,7 @@ RowLayout {
             width: parent.width
             text: header.messages.appTitle
             font: header.narrow ? header.styles.headlineNarrow : header.styles.headlineSmall
-            color: header.theme.colors.onSurface
+            color: header.theme.shown.onSurface
             wrapMode: Text.Wrap
             Accessible.role: Accessible.Heading
             Accessible.name: text

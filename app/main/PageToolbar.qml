@@ -25,7 +25,7 @@ Rectangle {
     readonly property int arrangement: !hasStatus && !hasRetry ? 1 : !narrowBar && !hasRetry ? 2 : 3
     readonly property int padding: 16
 
-    color: theme.colors.surfaceContainerLow
+    color: theme.shown.surfaceContainerLow
     implicitHeight: column.implicitHeight + 2 * 12
 
     ColumnLayout {
@@ -70,7 +70,7 @@ Rectangle {
                     visible: bar.controller.showProgress
                     text: bar.messages.batchProgress(bar.controller.finished, bar.controller.batchTotal)
                     font: bar.styles.labelLarge
-                    color: bar.theme.colors.onSurface
+                    color: bar.theme.shown.onSurface
                     wrapMode: Text.Wrap
                     Accessible.role: Accessible.StaticText
                     Accessible.name: text
@@ -82,7 +82,7 @@ Rectangle {
                     visible: bar.controller.showSelectionCount
                     text: bar.messages.selectionCount(bar.controller.selectedReadyCount)
                     font: bar.styles.labelLarge
-                    color: bar.theme.colors.onSurface
+                    color: bar.theme.shown.onSurface
                     wrapMode: Text.Wrap
                     Accessible.role: Accessible.StaticText
                     Accessible.name: text
@@ -95,7 +95,7 @@ Rectangle {
                     text: bar.messages.enabledSummary(bar.controller.summaryEnabledCount,
                                                       bar.controller.summaryTotal)
                     font: bar.styles.bodySmall
-                    color: bar.theme.colors.onSurfaceVariant
+                    color: bar.theme.shown.onSurfaceVariant
                     wrapMode: Text.Wrap
                     Accessible.role: Accessible.StaticText
                     Accessible.name: text

@@ -20,7 +20,7 @@ Rectangle {
     implicitWidth: Math.min(label.implicitWidth + 32, parent ? parent.width - 32 : 600)
     implicitHeight: label.implicitHeight + 28
     radius: 4
-    color: theme.colors.inverseSurface
+    color: theme.shown.inverseSurface
 
     Label {
         id: label
@@ -32,7 +32,7 @@ Rectangle {
         font: bar.textFont
         wrapMode: Text.Wrap
         verticalAlignment: Text.AlignVCenter
-        color: bar.theme.colors.inverseOnSurface
+        color: bar.theme.shown.inverseOnSurface
         Accessible.role: Accessible.AlertMessage
         Accessible.name: text
     }

@@ -34,3 +34,21 @@ ColorScheme *ColorScheme::dark(QObject *parent)
 {
     return makeScheme(true, parent);
 }
+
+void ColorScheme::blend(const ColorScheme &from, const ColorScheme &to, qreal progress)
+{
+    const auto mix = [progress](float a, float b) { return a + (b - a) * float(progress); };
+    bool moved = false;
+    for (const RoleColours &entry : roleColours) {
+        const QColor &a = from.*entry.role;
+        const QColor &b = to.*entry.role;
+        const QColor colour = QColor::fromRgbF(mix(a.redF(), b.redF()), mix(a.greenF(), b.greenF()),
+                                               mix(a.blueF(), b.blueF()), mix(a.alphaF(), b.alphaF()));
+        if (this->*entry.role != colour) {
+            this->*entry.role = colour;
+            moved = true;
+        }
+    }
+    if (moved)
+        Q_EMIT changed();
+}

@@ -4,49 +4,49 @@
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
-// The colour roles of one Material 3 scheme (light or dark) generated from the seed colour. Immutable
-// once built: a change between light and dark hands the screens the other scheme object.
+// The colour roles of one Material 3 scheme (light or dark) generated from the seed colour. The two
+// generated schemes never change; the one the screens draw with (Theme::shown) moves between them.
 class ColorScheme : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The schemes come from Theme.")
-    Q_PROPERTY(QColor primary MEMBER primary CONSTANT)
-    Q_PROPERTY(QColor onPrimary MEMBER onPrimary CONSTANT)
-    Q_PROPERTY(QColor primaryContainer MEMBER primaryContainer CONSTANT)
-    Q_PROPERTY(QColor onPrimaryContainer MEMBER onPrimaryContainer CONSTANT)
-    Q_PROPERTY(QColor secondary MEMBER secondary CONSTANT)
-    Q_PROPERTY(QColor onSecondary MEMBER onSecondary CONSTANT)
-    Q_PROPERTY(QColor secondaryContainer MEMBER secondaryContainer CONSTANT)
-    Q_PROPERTY(QColor onSecondaryContainer MEMBER onSecondaryContainer CONSTANT)
-    Q_PROPERTY(QColor tertiary MEMBER tertiary CONSTANT)
-    Q_PROPERTY(QColor onTertiary MEMBER onTertiary CONSTANT)
-    Q_PROPERTY(QColor tertiaryContainer MEMBER tertiaryContainer CONSTANT)
-    Q_PROPERTY(QColor onTertiaryContainer MEMBER onTertiaryContainer CONSTANT)
-    Q_PROPERTY(QColor error MEMBER error CONSTANT)
-    Q_PROPERTY(QColor onError MEMBER onError CONSTANT)
-    Q_PROPERTY(QColor errorContainer MEMBER errorContainer CONSTANT)
-    Q_PROPERTY(QColor onErrorContainer MEMBER onErrorContainer CONSTANT)
-    Q_PROPERTY(QColor background MEMBER background CONSTANT)
-    Q_PROPERTY(QColor onBackground MEMBER onBackground CONSTANT)
-    Q_PROPERTY(QColor surface MEMBER surface CONSTANT)
-    Q_PROPERTY(QColor onSurface MEMBER onSurface CONSTANT)
-    Q_PROPERTY(QColor surfaceVariant MEMBER surfaceVariant CONSTANT)
-    Q_PROPERTY(QColor onSurfaceVariant MEMBER onSurfaceVariant CONSTANT)
-    Q_PROPERTY(QColor surfaceDim MEMBER surfaceDim CONSTANT)
-    Q_PROPERTY(QColor surfaceBright MEMBER surfaceBright CONSTANT)
-    Q_PROPERTY(QColor surfaceContainerLowest MEMBER surfaceContainerLowest CONSTANT)
-    Q_PROPERTY(QColor surfaceContainerLow MEMBER surfaceContainerLow CONSTANT)
-    Q_PROPERTY(QColor surfaceContainer MEMBER surfaceContainer CONSTANT)
-    Q_PROPERTY(QColor surfaceContainerHigh MEMBER surfaceContainerHigh CONSTANT)
-    Q_PROPERTY(QColor surfaceContainerHighest MEMBER surfaceContainerHighest CONSTANT)
-    Q_PROPERTY(QColor outline MEMBER outline CONSTANT)
-    Q_PROPERTY(QColor outlineVariant MEMBER outlineVariant CONSTANT)
-    Q_PROPERTY(QColor inverseSurface MEMBER inverseSurface CONSTANT)
-    Q_PROPERTY(QColor inverseOnSurface MEMBER inverseOnSurface CONSTANT)
-    Q_PROPERTY(QColor inversePrimary MEMBER inversePrimary CONSTANT)
-    Q_PROPERTY(QColor shadow MEMBER shadow CONSTANT)
-    Q_PROPERTY(QColor scrim MEMBER scrim CONSTANT)
+    Q_PROPERTY(QColor primary MEMBER primary NOTIFY changed)
+    Q_PROPERTY(QColor onPrimary MEMBER onPrimary NOTIFY changed)
+    Q_PROPERTY(QColor primaryContainer MEMBER primaryContainer NOTIFY changed)
+    Q_PROPERTY(QColor onPrimaryContainer MEMBER onPrimaryContainer NOTIFY changed)
+    Q_PROPERTY(QColor secondary MEMBER secondary NOTIFY changed)
+    Q_PROPERTY(QColor onSecondary MEMBER onSecondary NOTIFY changed)
+    Q_PROPERTY(QColor secondaryContainer MEMBER secondaryContainer NOTIFY changed)
+    Q_PROPERTY(QColor onSecondaryContainer MEMBER onSecondaryContainer NOTIFY changed)
+    Q_PROPERTY(QColor tertiary MEMBER tertiary NOTIFY changed)
+    Q_PROPERTY(QColor onTertiary MEMBER onTertiary NOTIFY changed)
+    Q_PROPERTY(QColor tertiaryContainer MEMBER tertiaryContainer NOTIFY changed)
+    Q_PROPERTY(QColor onTertiaryContainer MEMBER onTertiaryContainer NOTIFY changed)
+    Q_PROPERTY(QColor error MEMBER error NOTIFY changed)
+    Q_PROPERTY(QColor onError MEMBER onError NOTIFY changed)
+    Q_PROPERTY(QColor errorContainer MEMBER errorContainer NOTIFY changed)
+    Q_PROPERTY(QColor onErrorContainer MEMBER onErrorContainer NOTIFY changed)
+    Q_PROPERTY(QColor background MEMBER background NOTIFY changed)
+    Q_PROPERTY(QColor onBackground MEMBER onBackground NOTIFY changed)
+    Q_PROPERTY(QColor surface MEMBER surface NOTIFY changed)
+    Q_PROPERTY(QColor onSurface MEMBER onSurface NOTIFY changed)
+    Q_PROPERTY(QColor surfaceVariant MEMBER surfaceVariant NOTIFY changed)
+    Q_PROPERTY(QColor onSurfaceVariant MEMBER onSurfaceVariant NOTIFY changed)
+    Q_PROPERTY(QColor surfaceDim MEMBER surfaceDim NOTIFY changed)
+    Q_PROPERTY(QColor surfaceBright MEMBER surfaceBright NOTIFY changed)
+    Q_PROPERTY(QColor surfaceContainerLowest MEMBER surfaceContainerLowest NOTIFY changed)
+    Q_PROPERTY(QColor surfaceContainerLow MEMBER surfaceContainerLow NOTIFY changed)
+    Q_PROPERTY(QColor surfaceContainer MEMBER surfaceContainer NOTIFY changed)
+    Q_PROPERTY(QColor surfaceContainerHigh MEMBER surfaceContainerHigh NOTIFY changed)
+    Q_PROPERTY(QColor surfaceContainerHighest MEMBER surfaceContainerHighest NOTIFY changed)
+    Q_PROPERTY(QColor outline MEMBER outline NOTIFY changed)
+    Q_PROPERTY(QColor outlineVariant MEMBER outlineVariant NOTIFY changed)
+    Q_PROPERTY(QColor inverseSurface MEMBER inverseSurface NOTIFY changed)
+    Q_PROPERTY(QColor inverseOnSurface MEMBER inverseOnSurface NOTIFY changed)
+    Q_PROPERTY(QColor inversePrimary MEMBER inversePrimary NOTIFY changed)
+    Q_PROPERTY(QColor shadow MEMBER shadow NOTIFY changed)
+    Q_PROPERTY(QColor scrim MEMBER scrim NOTIFY changed)
 
 public:
     using QObject::QObject;
@@ -54,6 +54,15 @@ public:
     // The generated schemes of the seed 0xFF2563C9.
     static ColorScheme *light(QObject *parent);
     static ColorScheme *dark(QObject *parent);
+
+    // Every role at `progress` (0 to 1) of the way from `from` to `to`; signals when anything moved.
+    void blend(const ColorScheme &from, const ColorScheme &to, qreal progress);
+    void assign(const ColorScheme &other) { blend(other, other, 0); }
+
+Q_SIGNALS:
+    void changed();
+
+public:
 
     QColor primary;
     QColor onPrimary;

@@ -5,12 +5,14 @@
 #include <QColor>
 #include <QObject>
 #include <QUrl>
+#include <QVariantAnimation>
 #include <QtQml/qqmlregistration.h>
 
 class SystemColorScheme;
 
-// Light or dark, as the system says, and the scheme that goes with it. The screens bind to `colors`;
-// switching swaps the scheme object and they animate to its colours.
+// Light or dark, as the system says, and the scheme that goes with it. `colors` is the scheme of the
+// current choice; the screens draw with `shown`, which follows it, over 200 ms when the system
+// switches while the program runs.
 class Theme : public QObject
 {
     Q_OBJECT
@@ -18,6 +20,7 @@ class Theme : public QObject
     QML_UNCREATABLE("The root creates the one theme.")
     Q_PROPERTY(bool dark READ dark NOTIFY darkChanged)
     Q_PROPERTY(ColorScheme *colors READ colors NOTIFY darkChanged)
+    Q_PROPERTY(ColorScheme *shown READ shown CONSTANT)
     // Status colour of a device with wireless debugging on: not a role of the scheme.
     Q_PROPERTY(QColor enabledStatus READ enabledStatus NOTIFY darkChanged)
 
@@ -26,14 +29,20 @@ public:
 
     bool dark() const { return m_dark; }
     ColorScheme *colors() const { return m_dark ? m_darkScheme : m_lightScheme; }
+    ColorScheme *shown() const { return m_shown; }
     QColor enabledStatus() const;
 
     // The vendored icon of that name (app/assets/icons), so that QML names icons, not resource paths.
     Q_INVOKABLE QUrl icon(const QString &name) const;
 
+    static constexpr int transitionMs = 200;
+
     // The seam for whatever reports the system's preference (and for tests): emits only on change.
+    // `shown` takes the new colours at once.
     void setDark(bool dark);
-    // Takes the system's preference now and on every change, through setDark.
+    // The same, with `shown` moving to the new colours over transitionMs.
+    void animateToDark(bool dark);
+    // Takes the system's preference now, and every later change animated.
     void follow(const SystemColorScheme *system);
 
 Q_SIGNALS:
@@ -43,4 +52,8 @@ private:
     bool m_dark;
     ColorScheme *m_lightScheme;
     ColorScheme *m_darkScheme;
+    ColorScheme *m_shown;
+    // Where `shown` was when the running transition began.
+    ColorScheme *m_transitionStart;
+    QVariantAnimation *m_transition;
 };

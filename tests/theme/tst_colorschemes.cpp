@@ -1,10 +1,12 @@
 #include "theme/colorscheme.h"
 #include "theme/theme.h"
 
+#include <QElapsedTimer>
 #include <QMetaProperty>
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -195,6 +197,40 @@ private Q_SLOTS:
         theme.setDark(false);
         QCOMPARE(changed.size(), 2);
         QCOMPARE(theme.colors(), light);
+    }
+
+    // What the screens draw with: at once for a direct choice; over the transition when the system
+    // switches while the program runs, passing through colours between the two, then at rest.
+    void shownColoursFollowTheChoice()
+    {
+        Theme theme(false);
+        ColorScheme *shown = theme.shown();
+        const ColorScheme *light = theme.colors();
+        QCOMPARE(shown->surface, light->surface);
+        theme.setDark(true);
+        QCOMPARE(shown->surface, theme.colors()->surface);
+        theme.setDark(false);
+
+        QList<float> lightness;
+        connect(shown, &ColorScheme::changed, this, [&] { lightness << shown->surface.lightnessF(); });
+        QElapsedTimer clock;
+        clock.start();
+        theme.animateToDark(true);
+        QVERIFY(theme.dark());
+        QCOMPARE(shown->surface, light->surface); // nothing jumps
+        QTRY_COMPARE(shown->surface, theme.colors()->surface);
+        QVERIFY(clock.elapsed() >= Theme::transitionMs - 20);
+        const bool between = std::any_of(lightness.begin(), lightness.end(), [&](float value) {
+            return value < light->surface.lightnessF() - 0.05 && value > theme.colors()->surface.lightnessF() + 0.05;
+        });
+        QVERIFY2(between, "no colour between light and dark was shown");
+        QCOMPARE(shown->primary, theme.colors()->primary);
+        const qsizetype steps = lightness.size();
+        QTest::qWait(50);
+        QCOMPARE(lightness.size(), steps); // at rest, nothing more is drawn
+
+        theme.animateToDark(true);
+        QCOMPARE(lightness.size(), steps);
     }
 
     void iconUrls()
