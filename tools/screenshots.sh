@@ -8,6 +8,8 @@ cd "$(dirname "$0")/.."
 pelmora_ensure_packages tools/packages/*.txt
 
 export CCACHE_BASEDIR="$PWD"
+# Debug information names the build folder; leaving it out of the hash lets other checkouts share.
+export CCACHE_NOHASHDIR=1
 build=build/test
 out="${1:-docs/screenshots}"
 [ -f "$build/build.ninja" ] || cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPELMORA_WERROR=ON
