@@ -82,11 +82,17 @@ bool HostWindow::load(const QString &module, const QString &type, QObject *app)
     QQmlComponent component(m_engine.get());
     component.setData(QStringLiteral("import %1\n%2 {}\n").arg(module, type).toUtf8(),
                       QUrl::fromLocalFile(QDir(m_importPath).filePath(QStringLiteral("host.qml"))));
-    // Qt 6.4 crashes when asked to create from a component in error.
-    QObject *object =
-        component.isReady()
-            ? component.createWithInitialProperties({{QStringLiteral("app"), QVariant::fromValue(app)}})
-            : nullptr;
+    // Qt 6.4 crashes when asked to create from a component in error, and its createWithInitialProperties()
+    // drops (and leaks) an object whose required properties stay unset: create in steps and delete it.
+    QObject *object = component.isReady() ? component.beginCreate(m_engine->rootContext()) : nullptr;
+    if (object) {
+        component.setInitialProperties(object, {{QStringLiteral("app"), QVariant::fromValue(app)}});
+        component.completeCreate();
+        if (component.isError()) {
+            delete object;
+            object = nullptr;
+        }
+    }
     auto *item = qobject_cast<QQuickItem *>(object);
     if (!item) {
         delete object;

@@ -91,7 +91,8 @@ Button {
                 if (currentEntry >= 0)
                     contentItem.positionViewAtIndex(currentEntry, ListView.Center)
             }
-            onClosed: Qt.callLater(() => loader.active = false)
+            // Later, and only if it was not opened again meanwhile.
+            onClosed: Qt.callLater(() => { if (!menu.visible) loader.active = false })
 
             Repeater {
                 model: button.app.languages

@@ -9,6 +9,7 @@
 #include <QAccessible>
 #include <QQuickItem>
 #include <QSignalSpy>
+#include <QPointer>
 #include <QTest>
 
 using namespace std::chrono_literals;
@@ -513,10 +514,11 @@ private Q_SLOTS:
         QTRY_COMPARE(fixture.saves, (QList<std::optional<QString>>{u"hi"_qs}));
         // The labels read the same in every UI language.
         QMetaObject::invokeMethod(button, "clicked");
-        menu = loader->property("item").value<QObject *>();
-        QTRY_VERIFY(menu && menu->property("opened").toBool());
+        QPointer<QObject> reopened = loader->property("item").value<QObject *>();
+        QTRY_VERIFY(reopened && reopened->property("opened").toBool());
         QQuickItem *german = nullptr;
-        QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem *, german), Q_ARG(int, 14));
+        QMetaObject::invokeMethod(reopened, "itemAt", Q_RETURN_ARG(QQuickItem *, german), Q_ARG(int, 14));
+        QVERIFY(german);
         QCOMPARE(german->property("text").toString(), u"Deutsch"_qs);
     }
 
