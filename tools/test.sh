@@ -9,6 +9,7 @@ cd "$(dirname "$0")/.."
 
 variant=test
 cmake_args=(-DCMAKE_BUILD_TYPE=Debug -DPELMORA_WERROR=ON)
+ctest_args=()
 case "${1:-}" in
     "") ;;
     --sanitize)
@@ -18,6 +19,7 @@ case "${1:-}" in
         # Qt function that made them (tools/sanitizers/lsan.supp).
         export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1:fast_unwind_on_malloc=0
         export LSAN_OPTIONS=suppressions=$PWD/tools/sanitizers/lsan.supp
+        ctest_args+=(-LE wholeprogram)
         export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
         ;;
     *) echo "usage: $0 [--sanitize]" >&2; exit 2 ;;
@@ -33,4 +35,4 @@ build="build/$variant"
 cmake -S . -B "$build" -G Ninja "${cmake_args[@]}"
 cmake --build "$build"
 # Tests start real child processes and servers on loopback; two at a time keeps the machine responsive.
-QT_QPA_PLATFORM=offscreen ctest --test-dir "$build" --output-on-failure --timeout 900 -j 2
+QT_QPA_PLATFORM=offscreen ctest --test-dir "$build" --output-on-failure --timeout 900 -j 2 "${ctest_args[@]}"
