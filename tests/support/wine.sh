@@ -42,3 +42,19 @@ pelmora_wine_prefix() {
         touch "$WINEPREFIX/.pelmora-ready"
     fi
 }
+
+# pelmora_wine_program <program> "<flags>" <file>...: builds a test program from the .cpp files among the
+# files, with the sources under $src/app on the include path, when it is missing or older than one of
+# the files or the calling script. The flags follow the sources (libraries, -municode).
+pelmora_wine_program() {
+    local program=$1 flags=$2 file sources=()
+    shift 2
+    for file in "$@"; do
+        [[ $file == *.cpp ]] && sources+=("$file")
+    done
+    if [ ! -e "$program" ] || [ -n "$(find "$@" "$0" -newer "$program")" ]; then
+        # shellcheck disable=SC2086 # the flags are words
+        "$cxx" -std=c++20 -O1 -Wall -Wextra -Werror -DUNICODE -D_UNICODE -I "$src/app" -static \
+            -o "$program" "${sources[@]}" $flags
+    fi
+}

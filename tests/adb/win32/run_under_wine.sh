@@ -11,11 +11,8 @@ pelmora_wine_tools
 
 mkdir -p "$work"
 program="$work/killonclosejob_test.exe"
-sources=("$src/app/adb/win32/killonclosejob.cpp" "$src/tests/adb/win32/killonclosejob_test.cpp")
-if [ ! -e "$program" ] || [ -n "$(find "${sources[@]}" "$src/app/adb/win32/killonclosejob.h" "$0" -newer "$program")" ]; then
-    "$cxx" -std=c++20 -O1 -Wall -Wextra -Werror -DUNICODE -D_UNICODE -municode -I "$src/app" -static \
-        -o "$program" "${sources[@]}"
-fi
+pelmora_wine_program "$program" -municode "$src/app/adb/win32/killonclosejob.cpp" \
+    "$src/app/adb/win32/killonclosejob.h" "$src/tests/adb/win32/killonclosejob_test.cpp"
 
 # The prefix's server is ended on exit, and with it any process a failed run left behind.
 pelmora_wine_prefix "$3"

@@ -12,11 +12,8 @@ pelmora_wine_tools
 
 mkdir -p "$work"
 program="$work/appsuselighttheme_test.exe"
-sources=("$src/app/theme/win32/appsuselighttheme.cpp" "$src/tests/theme/win32/appsuselighttheme_test.cpp")
-if [ ! -e "$program" ] || [ -n "$(find "${sources[@]}" "$src/app/theme/win32/appsuselighttheme.h" "$0" -newer "$program")" ]; then
-    "$cxx" -std=c++20 -O1 -Wall -Wextra -Werror -DUNICODE -D_UNICODE -I "$src/app" -static \
-        -o "$program" "${sources[@]}" -ladvapi32
-fi
+pelmora_wine_program "$program" -ladvapi32 "$src/app/theme/win32/appsuselighttheme.cpp" \
+    "$src/app/theme/win32/appsuselighttheme.h" "$src/tests/theme/win32/appsuselighttheme_test.cpp"
 
 pelmora_wine_prefix "$3"
 "$wine" "$program" </dev/null
