@@ -29,6 +29,8 @@ HostWindow::HostWindow(QString importPath, QObject *parent)
     , m_importPath(std::move(importPath))
 {
     m_exitTimer.setSingleShot(true);
+    // A coarse timer may fire up to 5% early; the limit is a promise to a stuck page, keep it exact.
+    m_exitTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_exitTimer, &QTimer::timeout, this, &HostWindow::finishExit);
 }
 

@@ -175,8 +175,8 @@ void TestHostWindow::exitRoad()
         QCOMPARE(allowedWhenClosed, 1);
         QVERIFY(elapsed.elapsed() < limit.count());
     } else if (page == u"never") {
-        // QTimer may fire a little early on a coarse clock.
-        QVERIFY(elapsed.elapsed() >= limit.count() * 95 / 100);
+        // The window waits out the whole limit for a page that never answers.
+        QVERIFY2(elapsed.elapsed() >= limit.count(), qPrintable(QString::number(elapsed.elapsed())));
     }
 }
 
