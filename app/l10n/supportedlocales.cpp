@@ -3,6 +3,8 @@
 #include "l10nlogging.h"
 #include "supportedtags.h"
 
+#include <QLocale>
+
 const QList<AppLocale> &supportedLocales()
 {
     static const QList<AppLocale> locales = [] {
@@ -81,4 +83,13 @@ AppLocale resolveSystemLocale(const QList<AppLocale> &preferred, const QList<App
         qCDebug(lcL10n) << "system locales" << tags << "resolved to" << resolved.toLanguageTag();
     }
     return resolved;
+}
+
+QList<AppLocale> systemPreferredLocales()
+{
+    QList<AppLocale> locales;
+    const QStringList tags = QLocale::system().uiLanguages();
+    for (const QString &tag : tags)
+        locales.append(AppLocale::fromBcp47(tag));
+    return locales;
 }

@@ -19,3 +19,6 @@ std::optional<AppLocale> localeFromTag(QStringView tag);
 // Chinese locale settles the matter by script and region; otherwise the first locale whose language and
 // region, then language alone, is supported wins; "en" when nothing matches.
 AppLocale resolveSystemLocale(const QList<AppLocale> &preferred, const QList<AppLocale> &supported);
+
+// The system's preferred locales, most preferred first (QLocale::uiLanguages of the system locale).
+QList<AppLocale> systemPreferredLocales();

@@ -7,7 +7,6 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFontDatabase>
-#include <QLocale>
 
 namespace {
 
@@ -24,7 +23,7 @@ AdbApp::AdbApp(std::shared_ptr<AdbBridge> adb, std::optional<QString> savedLangu
     , m_adb(std::move(adb))
     , m_onLanguageSaved(std::move(onLanguageSaved))
     , m_locale(localeFromTag(savedLanguageTag.value_or(QString())))
-    , m_systemLocales(systemLocales())
+    , m_systemLocales(systemPreferredLocales())
     , m_localization(new LocalizationContext(effectiveLocale(m_locale, m_systemLocales), this))
     // Light until the entry makes it follow the system's preference.
     , m_theme(new Theme(false, this))
@@ -110,17 +109,8 @@ void AdbApp::setTextScale(qreal scale)
 bool AdbApp::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::LocaleChange && watched == QCoreApplication::instance())
-        setSystemLocales(systemLocales());
+        setSystemLocales(systemPreferredLocales());
     return QObject::eventFilter(watched, event);
-}
-
-QList<AppLocale> AdbApp::systemLocales()
-{
-    QList<AppLocale> locales;
-    const QStringList tags = QLocale::system().uiLanguages();
-    for (const QString &tag : tags)
-        locales.append(AppLocale::fromBcp47(tag));
-    return locales;
 }
 
 void AdbApp::apply()

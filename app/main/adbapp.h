@@ -81,7 +81,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    static QList<AppLocale> systemLocales();
     // Puts the effective locale in force: catalogue, selection labels, the page's tag.
     void apply();
 
