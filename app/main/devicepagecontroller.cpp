@@ -7,15 +7,6 @@
 #include <QClipboard>
 #include <QGuiApplication>
 
-struct DevicePageController::Batch
-{
-    QList<UsbDevice> devices;
-    // Shared by the workers: read and advanced in one synchronous step, so no device is taken twice.
-    qsizetype next = 0;
-    // The first failure that was not an AdbFailure; the batch hands it on once it has ended.
-    std::exception_ptr failure;
-};
-
 DevicePageController::DevicePageController(AdbBridge &bridge, QString currentLanguageTag,
                                            std::function<void(const QString &)> onLanguageSelected,
                                            QObject *parent)
@@ -133,56 +124,30 @@ QCoro::Task<> DevicePageController::enable(QList<UsbDevice> devices)
         }
     });
 
-    auto batch = std::make_shared<Batch>(Batch{devices, 0, {}});
-    std::vector<QCoro::Task<>> workers;
-    for (qsizetype i = 0; i < std::min<qsizetype>(devices.size(), maxWorkers); ++i)
-        workers.push_back(worker(batch));
-    for (auto &running : workers)
-        co_await running;
+    EnablingBatch batch(m_bridge, devices);
+    const EnablingBatch::Observer recordOutcome = [this](const UsbDevice &device,
+                                                         const EnablingBatch::Outcome &outcome) {
+        update([&] { record(device, outcome.phase, outcome.address, outcome.issue); });
+    };
+    const EnablingBatch::Live stillLive = [self] { return self && self->live(); };
+    std::exception_ptr failure;
+    try {
+        co_await batch.run(recordOutcome, stillLive);
+    } catch (...) {
+        failure = std::current_exception();
+    }
     if (!self)
         co_return;
 
     if (live()) {
         update([&] {
             m_enabling = false;
-            qint64 enabledCount = 0;
-            for (const QString &key : std::as_const(m_batch)) {
-                const DeviceRecord *record = m_records.find(key);
-                enabledCount += record && record->phase == Phase::enabled ? 1 : 0;
-            }
-            m_summary = BatchSummary{enabledCount, m_batch.size()};
+            m_summary = batch.summary();
         });
         runDetached(refresh(), "device list after a batch");
     }
-    if (batch->failure)
-        std::rethrow_exception(batch->failure);
-}
-
-QCoro::Task<> DevicePageController::worker(std::shared_ptr<Batch> batch)
-{
-    QPointer<DevicePageController> self(this);
-    while (self && live() && batch->next < batch->devices.size()) {
-        const UsbDevice device = batch->devices[batch->next++];
-        update([&] { record(device, Phase::working); });
-        std::optional<QString> address;
-        std::optional<AdbIssue> issue;
-        try {
-            address = co_await m_bridge->enable(device);
-        } catch (const AdbFailure &failure) {
-            issue = failure.issue();
-        } catch (...) {
-            // The device keeps "working"; the other workers go on.
-            if (!batch->failure)
-                batch->failure = std::current_exception();
-            co_return;
-        }
-        if (!self || !live())
-            co_return;
-        if (issue)
-            update([&] { record(device, Phase::failed, std::nullopt, issue); });
-        else
-            update([&] { record(device, Phase::enabled, address); });
-    }
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 void DevicePageController::record(const UsbDevice &device, Phase phase, std::optional<QString> address,

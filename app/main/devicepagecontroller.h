@@ -3,7 +3,8 @@
 #include "adb/adbbridge.h"
 #include "adb/adbissue.h"
 #include "adb/pendingresult.h"
-#include "batchsummary.h"
+#include "batch/batchsummary.h"
+#include "batch/enablingbatch.h"
 #include "devicerecord.h"
 #include "devicerowmodel.h"
 #include "keyedlist.h"
@@ -59,7 +60,6 @@ class DevicePageController : public QObject
     Q_PROPERTY(DeviceRowModel *rows READ rows CONSTANT)
 
 public:
-    static constexpr int maxWorkers = 4;
     static constexpr std::chrono::milliseconds pollPeriod{1000};
 
     // The page shares the bridge with its owner, so neither order of destruction leaves it dangling.
@@ -202,8 +202,6 @@ private:
         bool retryFailedEnabled = true;
         bool enableEnabled = false;
     };
-    struct Batch;
-
     template <typename Change> void update(Change change)
     {
         change();
@@ -211,7 +209,6 @@ private:
     }
     void publish();
     void merge(const DeviceInventory &inventory);
-    QCoro::Task<> worker(std::shared_ptr<Batch> batch);
     bool live() const { return m_mounted && !m_closing; }
 
     const std::shared_ptr<AdbBridge> m_bridge;

@@ -2,7 +2,7 @@
 
 #include "adb/adbissue.h"
 #include "adb/usbdevice.h"
-#include "phase.h"
+#include "batch/phase.h"
 
 #include <QString>
 

@@ -2,7 +2,8 @@
 
 #include "adb/adbissue.h"
 #include "adb/usbstate.h"
-#include "phase.h"
+#include "batch/issuemessagekey.h"
+#include "batch/phase.h"
 
 #include <QString>
 
@@ -18,9 +19,6 @@ struct RowStatus
 
     friend bool operator==(const RowStatus &, const RowStatus &) = default;
 };
-
-// Each bridge failure shows the catalogue message of the same name.
-QString issueMessageKey(AdbIssue issue);
 
 // By the phase of the record the row shows, or by the device's state when it shows none.
 RowStatus rowStatus(std::optional<Phase> phase, std::optional<AdbIssue> issue, UsbState state);
