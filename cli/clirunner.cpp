@@ -1,0 +1,304 @@
+#include "clirunner.h"
+
+#include "adb/adbfailure.h"
+#include "batch/enablingbatch.h"
+#include "batch/issuemessagekey.h"
+#include "console.h"
+#include "l10n/applocalizations.h"
+
+#include <QCoroTimer>
+#include <QDeadlineTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <algorithm>
+
+namespace {
+
+// Names that scripts match on: never translated.
+QString stateName(UsbState state)
+{
+    switch (state) {
+    case UsbState::ready:
+        return QStringLiteral("ready");
+    case UsbState::unauthorized:
+        return QStringLiteral("unauthorized");
+    case UsbState::offline:
+        return QStringLiteral("offline");
+    }
+    return {};
+}
+
+// A device that is listed but not ready fails for the reason the bridge would give when asked to switch it.
+std::optional<AdbIssue> stateIssue(UsbState state)
+{
+    switch (state) {
+    case UsbState::ready:
+        return std::nullopt;
+    case UsbState::unauthorized:
+        return AdbIssue::unauthorized;
+    case UsbState::offline:
+        return AdbIssue::offline;
+    }
+    return AdbIssue::offline;
+}
+
+QJsonValue optionalText(const std::optional<QString> &text)
+{
+    return text ? QJsonValue(*text) : QJsonValue(QJsonValue::Null);
+}
+
+QString json(const QJsonObject &document)
+{
+    return QString::fromUtf8(QJsonDocument(document).toJson(QJsonDocument::Indented));
+}
+
+// Rows of cells as left-aligned columns two spaces apart; the last cell of a row is never padded.
+QString table(const QList<QStringList> &rows)
+{
+    QList<qsizetype> widths;
+    for (const QStringList &row : rows) {
+        for (qsizetype i = 0; i + 1 < row.size(); ++i) {
+            if (widths.size() <= i)
+                widths.append(0);
+            widths[i] = std::max(widths[i], row[i].size());
+        }
+    }
+    QString text;
+    for (const QStringList &row : rows) {
+        for (qsizetype i = 0; i < row.size(); ++i)
+            text += i + 1 < row.size() ? row[i].leftJustified(widths[i] + 2) : row[i];
+        text += u'\n';
+    }
+    return text;
+}
+
+bool listedAndReady(const DeviceInventory &inventory, const QString &serial)
+{
+    bool listed = false;
+    for (const UsbDevice &device : inventory.devices) {
+        if (device.serial != serial)
+            continue;
+        if (device.state != UsbState::ready)
+            return false;
+        listed = true;
+    }
+    return listed;
+}
+
+} // namespace
+
+CliRunner::CliRunner(std::shared_ptr<AdbBridge> bridge, std::shared_ptr<const AppLocalizations> catalogue,
+                     Console &console, QObject *parent)
+    : QObject(parent)
+    , m_bridge(std::move(bridge))
+    // Without the right-to-left mark the screens put first: a terminal shows it as a stray character,
+    // and scripts compare the text.
+    , m_messages(new Messages(std::move(catalogue), false, this))
+    , m_console(console)
+{}
+
+QCoro::Task<int> CliRunner::run(CliCommand command)
+{
+    int code = 0;
+    try {
+        if (command.kind == CliCommand::Kind::list)
+            code = co_await list(command.json);
+        else
+            code = co_await enable(command);
+    } catch (const AdbFailure &failure) {
+        // Only the list can fail as a whole: without a server nothing can be listed or switched.
+        if (!m_signal)
+            m_console.error(issueText(failure.issue()) + u'\n');
+        code = 3;
+    } catch (const std::exception &error) {
+        m_console.error(QStringLiteral("pelmora-cli: %1\n").arg(QString::fromLocal8Bit(error.what())));
+        code = 1;
+    }
+    co_await closeBridge();
+    co_return m_signal ? 128 + m_signal : code;
+}
+
+void CliRunner::interrupt(int signal)
+{
+    if (m_signal)
+        return;
+    m_signal = signal;
+    if (m_batch)
+        m_batch->stop();
+    if (!m_closing)
+        m_closing = m_bridge->close();
+}
+
+QCoro::Task<> CliRunner::closeBridge()
+{
+    if (!m_closing)
+        m_closing = m_bridge->close();
+    co_await std::move(*m_closing);
+}
+
+QString CliRunner::issueText(AdbIssue issue) const
+{
+    return m_messages->text(issueMessageKey(issue));
+}
+
+QCoro::Task<int> CliRunner::list(bool asJson)
+{
+    const DeviceInventory inventory = co_await m_bridge->inventory();
+    if (m_signal)
+        co_return 0;
+    if (asJson) {
+        QJsonArray devices;
+        for (const UsbDevice &device : inventory.devices) {
+            QJsonObject entry{{u"serial"_qs, device.serial},
+                              {u"model"_qs, optionalText(device.model)},
+                              {u"state"_qs, stateName(device.state)},
+                              {u"busAddress"_qs, device.busAddress},
+                              {u"transportId"_qs, device.transportId}};
+            if (const std::optional<AdbIssue> issue = stateIssue(device.state))
+                entry.insert(u"message"_qs, issueText(*issue));
+            devices.append(entry);
+        }
+        QJsonObject document{{u"devices"_qs, devices}, {u"usbAccessIssue"_qs, inventory.permissionIssue}};
+        if (inventory.permissionIssue)
+            document.insert(u"message"_qs, issueText(AdbIssue::usbAccess));
+        m_console.out(json(document));
+        co_return 0;
+    }
+    QList<QStringList> rows;
+    for (const UsbDevice &device : inventory.devices) {
+        QStringList row{device.serial, device.model.value_or(QStringLiteral("-")), stateName(device.state)};
+        if (const std::optional<AdbIssue> issue = stateIssue(device.state))
+            row.append(issueText(*issue));
+        rows.append(row);
+    }
+    QString text = table(rows);
+    // The devices this computer may not open are not in the list; the advice says what to do about them.
+    if (inventory.permissionIssue)
+        text += issueText(AdbIssue::usbAccess) + u'\n';
+    m_console.out(text);
+    co_return 0;
+}
+
+QCoro::Task<std::optional<DeviceInventory>> CliRunner::waitFor(QStringList serials,
+                                                               std::chrono::milliseconds wait)
+{
+    const QDeadlineTimer deadline(wait);
+    while (true) {
+        DeviceInventory inventory = co_await m_bridge->inventory();
+        if (m_signal)
+            co_return std::nullopt;
+        const bool allReady = std::all_of(serials.begin(), serials.end(), [&](const QString &serial) {
+            return listedAndReady(inventory, serial);
+        });
+        if (allReady || deadline.hasExpired())
+            co_return inventory;
+        co_await QCoro::sleepFor(std::min(waitPoll, std::chrono::milliseconds(deadline.remainingTime())));
+        if (m_signal)
+            co_return std::nullopt;
+    }
+}
+
+QCoro::Task<int> CliRunner::enable(CliCommand command)
+{
+    const std::optional<DeviceInventory> listed = co_await waitFor(
+        command.all ? QStringList() : command.serials, command.wait.value_or(std::chrono::milliseconds(0)));
+    if (!listed)
+        co_return 0;
+
+    // One line per device: those of the batch by their index in it, the rest with the reason they are
+    // not in it. A serial nobody lists is a device that is no longer available, like one unplugged during
+    // a batch: a script naming four phones still gets the other three enabled, and the line says which.
+    struct Line
+    {
+        QString serial;
+        std::optional<QString> model;
+        qsizetype batchIndex = -1;
+        std::optional<AdbIssue> issue;
+    };
+    QList<Line> lines;
+    QList<UsbDevice> ready;
+    auto add = [&](const UsbDevice &device) {
+        const std::optional<AdbIssue> issue = stateIssue(device.state);
+        lines.append(Line{device.serial, device.model, issue ? -1 : ready.size(), issue});
+        if (!issue)
+            ready.append(device);
+    };
+    if (command.all) {
+        for (const UsbDevice &device : listed->devices) {
+            if (device.state == UsbState::ready)
+                add(device);
+        }
+        if (lines.isEmpty())
+            m_console.error(m_messages->emptyHelp() + u'\n');
+    } else {
+        for (const QString &serial : std::as_const(command.serials)) {
+            const qsizetype before = lines.size();
+            for (const UsbDevice &device : listed->devices) {
+                if (device.serial == serial)
+                    add(device);
+            }
+            if (lines.size() == before)
+                lines.append(Line{serial, std::nullopt, -1, AdbIssue::deviceGone});
+        }
+    }
+
+    EnablingBatch batch(m_bridge, ready);
+    const qsizetype total = ready.size();
+    const EnablingBatch::Observer showProgress = [&](const UsbDevice &,
+                                                     const EnablingBatch::Outcome &outcome) {
+        if (outcome.phase == Phase::enabled || outcome.phase == Phase::failed)
+            m_console.progress(m_messages->batchProgress(batch.finished(), total));
+    };
+    m_batch = &batch;
+    if (total > 0)
+        m_console.progress(m_messages->batchProgress(0, total));
+    try {
+        co_await batch.run(showProgress);
+    } catch (...) {
+        m_batch = nullptr;
+        m_console.endProgress();
+        throw;
+    }
+    m_batch = nullptr;
+    m_console.endProgress();
+    if (m_signal)
+        co_return 0;
+
+    bool allEnabled = true;
+    QList<QStringList> rows;
+    QJsonArray devices;
+    for (const Line &line : std::as_const(lines)) {
+        std::optional<AdbIssue> issue = line.issue;
+        std::optional<QString> address;
+        if (line.batchIndex >= 0) {
+            const EnablingBatch::Outcome &outcome = batch.outcomes()[line.batchIndex];
+            address = outcome.address;
+            if (outcome.phase != Phase::enabled)
+                issue = outcome.issue.value_or(AdbIssue::rejected);
+        }
+        allEnabled = allEnabled && !issue;
+        // Enabled, but the device did not tell its address: the user looks it up on the device.
+        const QString result = issue ? issueText(*issue) : address.value_or(m_messages->missingAddress());
+        rows.append({line.serial, line.model.value_or(QStringLiteral("-")), result});
+        QJsonObject entry{{u"serial"_qs, line.serial},
+                          {u"model"_qs, optionalText(line.model)},
+                          {u"enabled"_qs, !issue},
+                          {u"address"_qs, optionalText(address)}};
+        if (issue)
+            entry.insert(u"issue"_qs, QString::fromLatin1(adbIssueName(*issue)));
+        if (issue || !address)
+            entry.insert(u"message"_qs, result);
+        devices.append(entry);
+    }
+    if (command.json) {
+        const BatchSummary summary = batch.summary();
+        m_console.out(json({{u"devices"_qs, devices},
+                            {u"enabledCount"_qs, summary.enabledCount},
+                            {u"total"_qs, qint64(lines.size())}}));
+    } else {
+        m_console.out(table(rows));
+    }
+    co_return allEnabled ? 0 : 1;
+}

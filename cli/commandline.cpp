@@ -1,0 +1,112 @@
+#include "commandline.h"
+
+#include <cmath>
+
+namespace {
+
+// Seconds as a script writes them: "30", "2.5". A day is more than any lab waits for a phone.
+std::optional<std::chrono::milliseconds> readSeconds(const QString &text)
+{
+    bool ok = false;
+    const double seconds = text.toDouble(&ok);
+    if (!ok || !std::isfinite(seconds) || seconds < 0 || seconds > 86400)
+        return std::nullopt;
+    return std::chrono::milliseconds(std::llround(seconds * 1000));
+}
+
+UsageError error(QString message)
+{
+    return UsageError{std::move(message)};
+}
+
+} // namespace
+
+std::variant<CliCommand, UsageError> parseCommandLine(const QStringList &arguments)
+{
+    if (arguments.contains(u"--help") || arguments.contains(u"-h"))
+        return CliCommand{};
+    if (arguments.isEmpty())
+        return error(QStringLiteral("no command given"));
+
+    CliCommand command;
+    const QString &name = arguments.first();
+    if (name == u"list")
+        command.kind = CliCommand::Kind::list;
+    else if (name == u"enable")
+        command.kind = CliCommand::Kind::enable;
+    else
+        return error(QStringLiteral("unknown command '%1'").arg(name));
+
+    bool optionsEnded = false;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString &argument = arguments[i];
+        if (optionsEnded || !argument.startsWith(u'-') || argument == u"-") {
+            if (command.kind != CliCommand::Kind::enable)
+                return error(QStringLiteral("'%1' takes no arguments").arg(name));
+            if (argument.isEmpty())
+                return error(QStringLiteral("a serial cannot be empty"));
+            if (!command.serials.contains(argument))
+                command.serials.append(argument);
+        } else if (argument == u"--") {
+            optionsEnded = true;
+        } else if (argument == u"--json") {
+            command.json = true;
+        } else if (command.kind == CliCommand::Kind::enable && argument == u"--all") {
+            command.all = true;
+        } else if (command.kind == CliCommand::Kind::enable &&
+                   (argument == u"--wait" || argument.startsWith(u"--wait="))) {
+            QString value;
+            if (argument == u"--wait") {
+                if (++i == arguments.size())
+                    return error(QStringLiteral("--wait needs a number of seconds"));
+                value = arguments[i];
+            } else {
+                value = argument.mid(7);
+            }
+            command.wait = readSeconds(value);
+            if (!command.wait)
+                return error(
+                    QStringLiteral("--wait takes a number of seconds from 0 to 86400, not '%1'").arg(value));
+        } else {
+            return error(QStringLiteral("unknown option '%1' for '%2'").arg(argument, name));
+        }
+    }
+
+    if (command.kind == CliCommand::Kind::enable) {
+        if (command.all && !command.serials.isEmpty())
+            return error(QStringLiteral("give either --all or serials, not both"));
+        if (!command.all && command.serials.isEmpty())
+            return error(QStringLiteral("name the devices to enable by serial, or give --all"));
+        // With --all there is no list of devices to wait for.
+        if (command.all && command.wait)
+            return error(QStringLiteral("--wait waits for named devices; it does not go with --all"));
+    }
+    return command;
+}
+
+QString usageText()
+{
+    return QStringLiteral(
+        "Usage:\n"
+        "  pelmora-cli list [--json]\n"
+        "  pelmora-cli enable (--all | SERIAL...) [--wait SECONDS] [--json]\n"
+        "  pelmora-cli --help\n"
+        "\n"
+        "Commands:\n"
+        "  list     the devices attached over USB: serial, model and state\n"
+        "  enable   switch devices to wireless debugging on port 5555, four at a time,\n"
+        "           and print each device's address or what went wrong\n"
+        "\n"
+        "Options:\n"
+        "  --all            enable every device that is ready\n"
+        "  --wait SECONDS   wait up to SECONDS for the named devices to be attached and ready\n"
+        "  --json           print one JSON document instead of lines\n"
+        "  -h, --help       print this help\n"
+        "\n"
+        "Exit codes:\n"
+        "  0  every device was enabled (or listed)\n"
+        "  1  some devices failed; the output says which\n"
+        "  2  bad usage\n"
+        "  3  adb is missing or its server could not be started\n"
+        "  128+N  stopped by signal N (SIGINT, SIGTERM)\n");
+}

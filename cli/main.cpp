@@ -1,0 +1,54 @@
+// pelmora-cli: the device list and the enabling batch from a terminal or a script, on the same bridge,
+// catalogue and batch as the window, with adb/ beside the program as for the window.
+//
+// Exit codes: 0 every device enabled (or listed), 1 some failed, 2 bad usage, 3 adb missing or its
+// server unavailable, 128 + N after signal N (SIGINT, SIGTERM), once the bridge is closed.
+
+#include "adb/bundledadb.h"
+#include "clirunner.h"
+#include "commandline.h"
+#include "console.h"
+#include "l10n/applocalizations.h"
+#include "l10n/supportedlocales.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+
+#ifndef Q_OS_WIN
+#include "exitsignals.h"
+#endif
+
+#include <memory>
+#include <variant>
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication application(argc, argv);
+    Console console;
+
+    const auto parsed = parseCommandLine(QCoreApplication::arguments().mid(1));
+    if (const auto *usage = std::get_if<UsageError>(&parsed)) {
+        console.error(QStringLiteral("pelmora-cli: %1\n\n%2").arg(usage->message, usageText()));
+        return 2;
+    }
+    const CliCommand command = std::get<CliCommand>(parsed);
+    if (command.kind == CliCommand::Kind::help) {
+        console.out(usageText());
+        return 0;
+    }
+
+    const AppLocale locale = resolveSystemLocale(systemPreferredLocales(), supportedLocales());
+    // The bridge outlives the runner, which closes it before the event loop ends.
+    const auto bridge = std::make_shared<BundledAdb>();
+    CliRunner runner(bridge, lookupAppLocalizations(locale), console);
+#ifndef Q_OS_WIN
+    // On Windows the server is in a job object that ends with the program, whatever ends it.
+    ExitSignals exitSignals;
+    QObject::connect(&exitSignals, &ExitSignals::received, &runner, &CliRunner::interrupt);
+#endif
+
+    QTimer::singleShot(0, &runner, [&runner, &command] {
+        QCoro::connect(runner.run(command), &runner, [](int code) { QCoreApplication::exit(code); });
+    });
+    return application.exec();
+}
