@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# cmake --install lays out the same tree as the build: the program, data/ (the application library and
-# its modules' qmldir files) and adb/adb, with the program finding data/ beside itself.
+# cmake --install lays out the same tree as the build: the programs pelmora and pelmora-cli, data/ (the
+# application library and its modules' qmldir files) and adb/adb, with the window finding data/ beside
+# itself.
 #   install_layout.sh BUILD_DIR
 set -euo pipefail
 build=$1
@@ -10,7 +11,7 @@ prefix=$work/installed
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
 status=0
-for file in pelmora data/libapp.so data/Pelmora/qmldir data/Pelmora/L10n/qmldir data/Pelmora/Theme/qmldir adb/adb; do
+for file in pelmora pelmora-cli data/libapp.so data/Pelmora/qmldir data/Pelmora/L10n/qmldir data/Pelmora/Theme/qmldir adb/adb; do
     if [ ! -e "$prefix/$file" ]; then
         echo "missing from the installed tree: $file" >&2
         status=1

@@ -1,0 +1,329 @@
+// pelmora-cli as a script runs it: a child process from a run tree with the fake adb server as adb/adb,
+// its output, its exit code, and what it leaves behind.
+
+#include "fakeadbfixture.h"
+#include "l10n/applocalizations.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTest>
+
+#include <csignal>
+#include <fcntl.h>
+#include <memory>
+#include <pty.h>
+#include <unistd.h>
+
+namespace {
+
+struct Result
+{
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+const QString address = QStringLiteral("192.168.1.37:5555");
+
+QJsonObject device(const QString &serial, int transportId, const QString &state = QStringLiteral("DEVICE"))
+{
+    return {{u"serial"_qs, serial},
+            {u"model"_qs, u"Model"_qs + serial},
+            {u"busAddress"_qs, QStringLiteral("usb:1-%1").arg(transportId)},
+            {u"transportId"_qs, transportId},
+            {u"state"_qs, state},
+            {u"addresses"_qs,
+             u"30: wlan0    inet 192.168.1.37/24 brd 192.168.1.255 scope global wlan0\\       "
+             "valid_lft forever preferred_lft forever\n"_qs}};
+}
+
+QJsonObject scenario(const QJsonArray &devices, const QJsonArray &changes = {})
+{
+    return {{u"devices"_qs, devices}, {u"changes"_qs, changes}};
+}
+
+QString programIn(const QString &runTree)
+{
+    return QDir(runTree).filePath(QStringLiteral("pelmora-cli"));
+}
+
+// English unless `language` says otherwise; whatever the machine running the tests prefers plays no part.
+QProcessEnvironment environment(const QString &language = QStringLiteral("en"))
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("LC_ALL"));
+    env.remove(QStringLiteral("LC_MESSAGES"));
+    env.insert(QStringLiteral("LANGUAGE"), language);
+    env.insert(QStringLiteral("LANG"), language + QStringLiteral(".UTF-8"));
+    return env;
+}
+
+Result run(const QStringList &arguments, const QString &runTree = QStringLiteral(PELMORA_CLI_RUN_TREE))
+{
+    QProcess program;
+    program.setProcessEnvironment(environment());
+    program.start(programIn(runTree), arguments);
+    if (!program.waitForFinished(30000)) {
+        program.kill();
+        program.waitForFinished();
+    }
+    return {program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1,
+            QString::fromUtf8(program.readAllStandardOutput()),
+            QString::fromUtf8(program.readAllStandardError())};
+}
+
+QStringList lines(const QString &text)
+{
+    return text.split(u'\n', Qt::SkipEmptyParts);
+}
+
+// The line of the output that starts with `serial`, split at runs of two or more blanks.
+QStringList cellsOf(const QString &text, const QString &serial)
+{
+    static const QRegularExpression gap(QStringLiteral(" {2,}"));
+    for (const QString &line : lines(text)) {
+        if (line.startsWith(serial + u' '))
+            return line.split(gap);
+    }
+    return {};
+}
+
+std::unique_ptr<AppLocalizations> catalogue(const QString &language = QStringLiteral("en"))
+{
+    return lookupAppLocalizations(AppLocale(language));
+}
+
+} // namespace
+
+class TestCli : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void badUsage_data();
+    void badUsage();
+    void help();
+    void list();
+    void listAsJson();
+    void enableAllWithOneRejected();
+    void namedSerials();
+    void waitsForDevicesThatArriveLater();
+    void missingAdb();
+    void progressOnATerminalInTheSystemLanguage();
+    void terminationDuringABatch();
+};
+
+void TestCli::badUsage_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("nothing") << QStringList{} << "no command given";
+    QTest::newRow("unknown command") << QStringList{u"switch"_qs} << "unknown command 'switch'";
+    QTest::newRow("list with a serial") << QStringList{u"list"_qs, u"A"_qs} << "'list' takes no arguments";
+    QTest::newRow("list --all") << QStringList{u"list"_qs, u"--all"_qs} << "unknown option '--all'";
+    QTest::newRow("enable nothing") << QStringList{u"enable"_qs} << "give --all";
+    QTest::newRow("--all and serials") << QStringList{u"enable"_qs, u"--all"_qs, u"A"_qs} << "not both";
+    QTest::newRow("--wait without seconds")
+        << QStringList{u"enable"_qs, u"A"_qs, u"--wait"_qs} << "--wait needs a number";
+    QTest::newRow("--wait negative") << QStringList{u"enable"_qs, u"A"_qs, u"--wait=-1"_qs} << "not '-1'";
+    QTest::newRow("--wait words") << QStringList{u"enable"_qs, u"--wait"_qs, u"soon"_qs, u"A"_qs}
+                                  << "not 'soon'";
+    QTest::newRow("--wait with --all")
+        << QStringList{u"enable"_qs, u"--all"_qs, u"--wait"_qs, u"5"_qs} << "does not go with --all";
+    QTest::newRow("unknown option") << QStringList{u"enable"_qs, u"--force"_qs, u"A"_qs}
+                                    << "unknown option '--force'";
+}
+
+// Refused before anything starts: no server, nothing on standard output.
+void TestCli::badUsage()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, message);
+    FakeAdbFixture fake;
+    const Result result = run(arguments);
+    QCOMPARE(result.exitCode, 2);
+    QVERIFY2(result.err.contains(message), qPrintable(result.err));
+    QVERIFY(result.err.contains(u"Usage:"));
+    QCOMPARE(result.out, QString());
+    QVERIFY(fake.starts().isEmpty());
+}
+
+void TestCli::help()
+{
+    FakeAdbFixture fake;
+    const Result result = run({u"enable"_qs, u"--help"_qs});
+    QCOMPARE(result.exitCode, 0);
+    QVERIFY(result.out.startsWith(u"Usage:"));
+    QVERIFY(result.out.contains(u"--wait SECONDS"));
+    QVERIFY(fake.starts().isEmpty());
+}
+
+void TestCli::list()
+{
+    FakeAdbFixture fake(scenario({device(u"R1"_qs, 1), device(u"U2"_qs, 2, u"UNAUTHORIZED"_qs),
+                                  device(u"P3"_qs, 3, u"NOPERMISSION"_qs)}));
+    const Result result = run({u"list"_qs});
+    QCOMPARE(result.exitCode, 0);
+    const auto words = catalogue();
+    QCOMPARE(lines(result.out),
+             (QStringList{u"R1  ModelR1  ready"_qs, u"U2  ModelU2  unauthorized  "_qs + words->unauthorized(),
+                          words->usbAccess()}));
+    QCOMPARE(result.err, QString());
+}
+
+void TestCli::listAsJson()
+{
+    FakeAdbFixture fake(scenario({device(u"R1"_qs, 1), device(u"O2"_qs, 2, u"OFFLINE"_qs)}));
+    const Result result = run({u"list"_qs, u"--json"_qs});
+    QCOMPARE(result.exitCode, 0);
+    QJsonParseError error;
+    const QJsonObject document = QJsonDocument::fromJson(result.out.toUtf8(), &error).object();
+    QCOMPARE(error.error, QJsonParseError::NoError);
+    const QJsonArray devices = document.value(u"devices").toArray();
+    QCOMPARE(devices.size(), 2);
+    QCOMPARE(devices[0].toObject(), (QJsonObject{{u"serial"_qs, u"R1"_qs},
+                                                 {u"model"_qs, u"ModelR1"_qs},
+                                                 {u"state"_qs, u"ready"_qs},
+                                                 {u"busAddress"_qs, u"usb:1-1"_qs},
+                                                 {u"transportId"_qs, 1}}));
+    QCOMPARE(devices[1].toObject().value(u"state"), u"offline"_qs);
+    QCOMPARE(devices[1].toObject().value(u"message"), catalogue()->offline());
+    QCOMPARE(document.value(u"usbAccessIssue"), false);
+}
+
+void TestCli::enableAllWithOneRejected()
+{
+    QJsonObject rejecting = device(u"B"_qs, 2);
+    rejecting.insert(u"switchReply"_qs, u"error: closed\n"_qs);
+    // Not ready, so not part of "every ready one".
+    FakeAdbFixture fake(scenario(
+        {device(u"A"_qs, 1), rejecting, device(u"C"_qs, 3), device(u"D"_qs, 4, u"UNAUTHORIZED"_qs)}));
+    const Result result = run({u"enable"_qs, u"--all"_qs});
+    QCOMPARE(result.exitCode, 1);
+    QCOMPARE(lines(result.out).size(), 3);
+    QCOMPARE(cellsOf(result.out, u"A"_qs), (QStringList{u"A"_qs, u"ModelA"_qs, address}));
+    QCOMPARE(cellsOf(result.out, u"B"_qs), (QStringList{u"B"_qs, u"ModelB"_qs, catalogue()->rejected()}));
+    QCOMPARE(cellsOf(result.out, u"C"_qs), (QStringList{u"C"_qs, u"ModelC"_qs, address}));
+    // Standard error is no terminal here: no progress.
+    QCOMPARE(result.err, QString());
+    QCOMPARE(fake.requests().count(u"tcpip:5555"_qs), 3);
+}
+
+// Only the named devices, in the order named; a serial nobody lists is a device no longer available,
+// and the others are enabled all the same.
+void TestCli::namedSerials()
+{
+    FakeAdbFixture fake(scenario({device(u"A"_qs, 1), device(u"B"_qs, 2), device(u"C"_qs, 3)}));
+    const Result result = run({u"enable"_qs, u"--json"_qs, u"C"_qs, u"GONE"_qs, u"A"_qs, u"C"_qs});
+    QCOMPARE(result.exitCode, 1);
+    const QJsonObject document = QJsonDocument::fromJson(result.out.toUtf8()).object();
+    QStringList serials;
+    for (const QJsonValue &entry : document.value(u"devices").toArray())
+        serials.append(entry.toObject().value(u"serial").toString());
+    QCOMPARE(serials, (QStringList{u"C"_qs, u"GONE"_qs, u"A"_qs}));
+    const QJsonArray devices = document.value(u"devices").toArray();
+    QCOMPARE(devices[0].toObject().value(u"address"), address);
+    QCOMPARE(devices[0].toObject().value(u"enabled"), true);
+    QCOMPARE(devices[1].toObject(), (QJsonObject{{u"serial"_qs, u"GONE"_qs},
+                                                 {u"model"_qs, QJsonValue::Null},
+                                                 {u"enabled"_qs, false},
+                                                 {u"address"_qs, QJsonValue::Null},
+                                                 {u"issue"_qs, u"deviceGone"_qs},
+                                                 {u"message"_qs, catalogue()->deviceGone()}}));
+    QCOMPARE(document.value(u"enabledCount"), 2);
+    QCOMPARE(document.value(u"total"), 3);
+    // B was left alone: two switches, each asked once.
+    QCOMPARE(fake.requests().count(u"tcpip:5555"_qs), 2);
+}
+
+void TestCli::waitsForDevicesThatArriveLater()
+{
+    // Not there for the first two lists, there from the third on.
+    FakeAdbFixture fake(scenario({device(u"LATE"_qs, 1), device(u"A"_qs, 2)},
+                                 {QJsonObject{{u"afterInventories"_qs, 0}, {u"unplug"_qs, u"LATE"_qs}},
+                                  QJsonObject{{u"afterInventories"_qs, 2}, {u"replug"_qs, u"LATE"_qs}}}));
+    const Result result = run({u"enable"_qs, u"LATE"_qs, u"--wait"_qs, u"20"_qs});
+    QCOMPARE(result.exitCode, 0);
+    QCOMPARE(lines(result.out), QStringList{u"LATE  ModelLATE  "_qs + address});
+    QCOMPARE(fake.requests().count(u"tcpip:5555"_qs), 1);
+
+    // Without --wait it is not there yet.
+    FakeAdbFixture again(scenario({device(u"LATE"_qs, 1)},
+                                  {QJsonObject{{u"afterInventories"_qs, 0}, {u"unplug"_qs, u"LATE"_qs}},
+                                   QJsonObject{{u"afterInventories"_qs, 2}, {u"replug"_qs, u"LATE"_qs}}}));
+    const Result early = run({u"enable"_qs, u"LATE"_qs});
+    QCOMPARE(early.exitCode, 1);
+    QCOMPARE(cellsOf(early.out, u"LATE"_qs), (QStringList{u"LATE"_qs, u"-"_qs, catalogue()->deviceGone()}));
+}
+
+void TestCli::missingAdb()
+{
+    for (const QStringList &arguments : {QStringList{u"list"_qs}, QStringList{u"enable"_qs, u"--all"_qs}}) {
+        const Result result = run(arguments, QStringLiteral(PELMORA_CLI_RUN_TREE_WITHOUT_ADB));
+        QCOMPARE(result.exitCode, 3);
+        QCOMPARE(result.err, catalogue()->missingAdb() + u'\n');
+        QCOMPARE(result.out, QString());
+    }
+}
+
+// Standard error on a terminal (a pseudo-terminal here) gets "n of m finished" while the batch runs; the
+// words are the system language's, the numbers ASCII.
+void TestCli::progressOnATerminalInTheSystemLanguage()
+{
+    QJsonObject rejecting = device(u"B"_qs, 2);
+    rejecting.insert(u"switchReply"_qs, u"error: closed\n"_qs);
+    FakeAdbFixture fake(scenario({device(u"A"_qs, 1), rejecting}));
+    int controller = -1;
+    int terminal = -1;
+    QVERIFY(::openpty(&controller, &terminal, nullptr, nullptr, nullptr) == 0);
+    QProcess program;
+    program.setProcessEnvironment(environment(u"de"_qs));
+    program.setChildProcessModifier([terminal] { ::dup2(terminal, STDERR_FILENO); });
+    program.start(programIn(QStringLiteral(PELMORA_CLI_RUN_TREE)), {u"enable"_qs, u"--all"_qs});
+    QVERIFY(program.waitForFinished(30000));
+    ::close(terminal);
+    QByteArray shown;
+    char buffer[4096];
+    ::fcntl(controller, F_SETFL, O_NONBLOCK);
+    for (ssize_t got; (got = ::read(controller, buffer, sizeof buffer)) > 0;)
+        shown.append(buffer, got);
+    ::close(controller);
+
+    QCOMPARE(program.exitCode(), 1);
+    const auto german = catalogue(u"de"_qs);
+    const QString progress = QString::fromUtf8(shown);
+    QVERIFY2(progress.contains(german->batchProgress(0, 2)), qPrintable(progress));
+    QVERIFY2(progress.contains(german->batchProgress(2, 2)), qPrintable(progress));
+    const QString out = QString::fromUtf8(program.readAllStandardOutput());
+    QCOMPARE(cellsOf(out, u"B"_qs).value(2), german->rejected());
+    QVERIFY(!out.contains(german->batchProgress(2, 2)));
+}
+
+void TestCli::terminationDuringABatch()
+{
+    QJsonObject slow = device(u"SLOW"_qs, 1);
+    slow.insert(u"services"_qs, QJsonObject{{u"tcpip:"_qs, QJsonObject{{u"delayMs"_qs, 60000}}}});
+    FakeAdbFixture fake(scenario({slow, device(u"A"_qs, 2)}));
+    QProcess program;
+    program.setProcessEnvironment(environment());
+    program.start(programIn(QStringLiteral(PELMORA_CLI_RUN_TREE)), {u"enable"_qs, u"--all"_qs});
+    // Both switches were asked for: A's is over, SLOW's is in flight.
+    QTRY_COMPARE_WITH_TIMEOUT(fake.requests().count(u"tcpip:5555"_qs), 2, 20000);
+    QCOMPARE(fake.starts().size(), 1);
+    const qint64 server = fake.starts().first().first;
+    QVERIFY(processAlive(server));
+
+    ::kill(pid_t(program.processId()), SIGTERM);
+    QVERIFY(program.waitForFinished(10000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 128 + SIGTERM);
+    // The bridge stopped the server before the program left.
+    QVERIFY2(!processAlive(server), qPrintable(QStringLiteral("adb server %1 is still running").arg(server)));
+    QCOMPARE(QString::fromUtf8(program.readAllStandardOutput()), QString());
+}
+
+QTEST_GUILESS_MAIN(TestCli)
+#include "tst_cli.moc"
