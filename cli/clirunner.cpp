@@ -178,6 +178,8 @@ QCoro::Task<int> CliRunner::list(bool asJson)
     if (inventory.permissionIssue)
         text += issueText(AdbIssue::usbAccess) + u'\n';
     m_console.out(text);
+    if (rows.isEmpty() && !inventory.permissionIssue)
+        m_console.error(m_messages->emptyHelp() + u'\n');
     co_return 0;
 }
 

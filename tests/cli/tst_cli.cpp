@@ -172,6 +172,13 @@ void TestCli::list()
              (QStringList{u"R1  ModelR1  ready"_qs, u"U2  ModelU2  unauthorized  "_qs + words->unauthorized(),
                           words->usbAccess()}));
     QCOMPARE(result.err, QString());
+
+    // Nothing attached: nothing on standard output, the hint on standard error.
+    FakeAdbFixture empty;
+    const Result none = run({u"list"_qs});
+    QCOMPARE(none.exitCode, 0);
+    QCOMPARE(none.out, QString());
+    QCOMPARE(none.err, words->emptyHelp() + u'\n');
 }
 
 void TestCli::listAsJson()
