@@ -339,14 +339,24 @@ class EndToEnd(unittest.TestCase):
             if program.process.poll() is None:
                 program.process.kill()
                 program.process.wait()
+        # A failed run leaves nothing of its own behind either.
+        for pid, _, exe, _ in processes():
+            if exe.startswith(str(self.folder) + "/"):
+                os.kill(pid, 9)
 
     def copy_tree(self, fake):
         """The program folder copied, as installed; with the fake adb server as adb/adb if `fake`."""
         tree = self.folder / "tree"
         shutil.copytree(OPTIONS.program_dir, tree, symlinks=True)
         if fake:
-            (tree / "adb" / "adb").unlink()
-            shutil.copy2(OPTIONS.fakeadb, tree / "adb" / "adb")
+            # Replaced in the copy only: a package's adb/ or adb/adb may link to Debian's adb.
+            folder = tree / "adb"
+            if folder.is_symlink():
+                folder.unlink()
+            folder.mkdir(exist_ok=True)
+            if (folder / "adb").is_symlink() or (folder / "adb").exists():
+                (folder / "adb").unlink()
+            shutil.copy2(OPTIONS.fakeadb, folder / "adb")
         return tree
 
     def start(self, tree, name, scenario=None):
