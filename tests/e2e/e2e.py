@@ -234,7 +234,8 @@ class Program:
         """Moves the keyboard focus to the control and presses space, as a keyboard user does. (A Qt 6.4
         Quick button answers the Press action and does not click.)"""
         self._focus(seen.accessible)
-        wait_for(lambda: "focused" in Seen(seen.accessible).states, f"focus on {seen!r}", explain=self.explain)
+        wait_for(lambda: "focused" in Seen(seen.accessible).states, f"focus on {seen!r}",
+                 explain=self.explain)
         self.desktop.press_key(XK.XK_space)
 
     def _focus(self, accessible):
@@ -247,8 +248,9 @@ class Program:
         action.doAction([action.getName(i) for i in range(action.nActions)].index(name))
 
     def refuses(self, seen):
-        """True when a keyboard user cannot reach the control: it takes no focus and no toggle. Qt 6.4
-        reports every Qt Quick control as enabled and sensitive, so this is what tells a disabled one."""
+        """True when the control is unavailable. Qt 6.4 reports every Qt Quick control as enabled and
+        sensitive (later versions report a disabled item as such); there a disabled control shows itself
+        by refusing the keyboard focus, so no keyboard user reaches it."""
         if qt_reports_disabled_controls(self.app):
             return "sensitive" not in Seen(seen.accessible).states
         self._focus(seen.accessible)
@@ -311,14 +313,13 @@ def clipboard():
 
 
 class EndToEnd(unittest.TestCase):
-    desktop = None
-
     @classmethod
     def setUpClass(cls):
         cls.work = Path(OPTIONS.work) / "e2e"
         cls.work.mkdir(parents=True, exist_ok=True)
         cls.desktop = Desktop(cls.work)
-        cls.english, cls.german, cls.arabic = Catalogue("en"), Catalogue("de"), Catalogue("ar", right_to_left=True)
+        cls.english, cls.german = Catalogue("en"), Catalogue("de")
+        cls.arabic = Catalogue("ar", right_to_left=True)
 
     @classmethod
     def tearDownClass(cls):
@@ -409,14 +410,14 @@ class EndToEnd(unittest.TestCase):
         program.see_text(en("starting"))
         gate.touch()
 
-        pixel = program.see("check box", en("deviceSelection", deviceName="Pixel 7"))
-        moto = program.see("check box", en("deviceSelection", deviceName="moto g"))
-        nokia = program.see("check box", en("deviceSelection", deviceName="Nokia 5"))
-        wait_for(lambda: len([seen for seen in program.shown() if seen.role == "check box"]) == 3,
-                 "three rows", explain=program.explain)
-        self.assertIn("checked", pixel.states)
-        self.assertIn("checked", moto.states)
-        self.assertNotIn("checked", nokia.states)
+        def ticks():
+            return {seen.name: "checked" in seen.states
+                    for seen in program.shown() if seen.role == "check box"}
+
+        names = [en("deviceSelection", deviceName=model) for model in ("Pixel 7", "moto g", "Nokia 5")]
+        wait_for(lambda: ticks() == dict(zip(names, (True, True, False))),
+                 "three rows, the ready two ticked", explain=program.explain)
+        moto, nokia = (program.see("check box", name) for name in names[1:])
         statuses = [seen.name for seen in program.shown() if seen.role == "label"]
         self.assertEqual(statuses.count(en("ready")), 2, statuses)
         self.assertIn(en("unauthorized"), statuses)
@@ -511,12 +512,12 @@ class EndToEnd(unittest.TestCase):
         mirrored = self.row_layout(program, ar)
         self.assertGreater(mirrored["check box"][0], mirrored["name"][0], "checkbox not on the right")
         self.assertGreater(mirrored["address"][0], mirrored["copy"][0], "address line not mirrored")
-        # The address itself reads left to right: the same pixels as in the left-to-right page.
         # The address itself reads left to right: it looks as in the left-to-right page (give or take
         # the rounding of a blended pixel; a reversed or shifted text differs by whole glyphs).
         before, after = left_to_right["address pixels"], mirrored["address pixels"]
         self.assertEqual(len(before), len(after))
-        self.assertLessEqual(max(abs(a - b) for a, b in zip(before, after)), 16, "the address looks different")
+        self.assertLessEqual(max(abs(a - b) for a, b in zip(before, after)), 16,
+                             "the address looks different from the left-to-right page")
 
         self.close_and_check(program)
 
