@@ -53,6 +53,10 @@ Rectangle {
             checked: row.selected
             enabled: row.checkable
             Accessible.name: row.messages.deviceSelection(row.name)
+            // Unhandled, assistive technology's Toggle and Press set `checked` themselves: past the model,
+            // breaking the binding, and on a disabled box too.
+            Accessible.onToggleAction: if (enabled) row.controller.setSelected(row.key, !row.selected)
+            Accessible.onPressAction: if (enabled) row.controller.setSelected(row.key, !row.selected)
             // The model holds the ticks: a click asks for the change and the binding shows the outcome.
             onToggled: {
                 const wanted = checked

@@ -85,14 +85,26 @@ int main(int argc, char **argv)
     const bool portTaken = earlierStarts < scenario.value(u"portTakenStarts").toInt();
 
     FakeAdbServer server(scenario);
-    if (scenario.value(u"listen").toBool(true)) {
-        QTimer::singleShot(scenario.value(u"listenDelayMs").toInt(), &server, [&server, port, portTaken] {
-            if (portTaken || !server.listen(port)) {
-                // The real server's words, and it too gives up shortly after.
-                std::fprintf(stderr, "could not install *smartsocket* listener: Address already in use\n");
-                QTimer::singleShot(500, qApp, [] { QCoreApplication::exit(1); });
+    const auto startListening = [&server, port, portTaken] {
+        if (portTaken || !server.listen(port)) {
+            // The real server's words, and it too gives up shortly after.
+            std::fprintf(stderr, "could not install *smartsocket* listener: Address already in use\n");
+            QTimer::singleShot(500, qApp, [] { QCoreApplication::exit(1); });
+        }
+    };
+    // A test that must see the program before its first device list holds the server back with a file.
+    const QString listenGate = scenario.value(u"listenAfterFile").toString();
+    QTimer gatePoll;
+    if (scenario.value(u"listen").toBool(true) && !listenGate.isEmpty()) {
+        QObject::connect(&gatePoll, &QTimer::timeout, &server, [&gatePoll, listenGate, startListening] {
+            if (QFile::exists(listenGate)) {
+                gatePoll.stop();
+                startListening();
             }
         });
+        gatePoll.start(20);
+    } else if (scenario.value(u"listen").toBool(true)) {
+        QTimer::singleShot(scenario.value(u"listenDelayMs").toInt(), &server, startListening);
     }
     return app.exec();
 }
