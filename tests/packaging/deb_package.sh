@@ -2,14 +2,15 @@
 # Builds the Debian package from a build folder and checks it as it would be installed: its metadata,
 # its dependencies, the files it unpacks, and that the unpacked program starts through its /usr/bin
 # link and finds data/ and adb/ beside its resolved path.
-#   deb_package.sh SOURCE_DIR BUILD_DIR QT_QML_DIR QT_PLUGINS_DIR
-# PELMORA_E2E_RUNNER, when set, names a program that is then run with the unpacked program folder as
-# its one argument (the end-to-end test against the package).
+#   deb_package.sh SOURCE_DIR BUILD_DIR QT_QML_DIR QT_PLUGINS_DIR [FAKEADB]
+# With FAKEADB (the fake adb server of tests/fakes), the end-to-end test (tests/e2e) then drives the
+# unpacked program as well.
 set -euo pipefail
 source_dir=$1
 build=$2
 qt_qml=$3
 qt_plugins=$4
+fakeadb=${5:-}
 work=$(mktemp -d)
 program_pid=
 cleanup() {
@@ -105,9 +106,8 @@ if ! grep -q 'root complete' "$work/program.log" || [ "$code" -ne 0 ]; then
     fail "the unpacked program did not start and stop cleanly (exit code $code)"
 fi
 
-# ---- End-to-end test against the unpacked package -------------------------------------------------
-if [ -n "${PELMORA_E2E_RUNNER:-}" ]; then
-    "$PELMORA_E2E_RUNNER" "$lib" || fail "the end-to-end test fails against the unpacked package"
+if [ -n "$fakeadb" ]; then
+    bash "$source_dir/tests/e2e/run_e2e.sh" "$lib" "$fakeadb" ||
+        fail "the end-to-end test fails against the unpacked package"
 fi
-# ---------------------------------------------------------------------------------------------------
 exit $status
