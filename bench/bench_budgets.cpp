@@ -84,6 +84,8 @@ struct Program
 struct Figures
 {
     double startMs = 0;
+    // CPU time of the process's own threads until then: less at the mercy of other work on the machine.
+    double startCpuMs = 0;
     double peakMb = 0;
     int idleFrames = 0;
     double idleCpuPercent = 0;
@@ -142,7 +144,8 @@ private:
 bool contains(const std::string &line, const char *part)
 {
     std::string lower = line;
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
     return lower.find(part) != std::string::npos;
 }
 
@@ -246,8 +249,10 @@ std::optional<Figures> runOnce(const Program &program, const std::vector<std::st
         const std::optional<std::string> line = output.next(started + firstFrameLimit);
         if (!line)
             break;
-        if (contains(*line, firstFrameLine))
+        if (contains(*line, firstFrameLine)) {
             firstFrame = Clock::now();
+            figures.startCpuMs = cpuSeconds(pid).value_or(0) * 1000;
+        }
     }
     if (!firstFrame) {
         error = "no first frame";
@@ -311,8 +316,7 @@ double maximum(const std::vector<double> &values)
     return *std::max_element(values.begin(), values.end());
 }
 
-template<typename Get>
-std::vector<double> column(const std::vector<Figures> &runs, Get get)
+template <typename Get> std::vector<double> column(const std::vector<Figures> &runs, Get get)
 {
     std::vector<double> values;
     for (const Figures &figures : runs)
@@ -375,9 +379,9 @@ int main(int argc, char *argv[])
     const QString scenarioFile = QDir(temp.path()).filePath(QStringLiteral("scenario.json"));
     QJsonObject scenario{
         {QStringLiteral("requestLog"), QString::fromStdString(requestLog)},
-        {QStringLiteral("devices"), QJsonArray{device("R58M123", "Pixel_7", "DEVICE", 1),
-                                               device("0A1B2C3D4E", "SM_G991B", "DEVICE", 2),
-                                               device("0A1B2C3D4F", "", "UNAUTHORIZED", 3)}},
+        {QStringLiteral("devices"),
+         QJsonArray{device("R58M123", "Pixel_7", "DEVICE", 1), device("0A1B2C3D4E", "SM_G991B", "DEVICE", 2),
+                    device("0A1B2C3D4F", "", "UNAUTHORIZED", 3)}},
     };
     if (options->legacy)
         scenario.insert(QStringLiteral("legacy"), true);
@@ -399,7 +403,8 @@ int main(int argc, char *argv[])
                           "qt.scenegraph.time.renderloop.debug=true");
     environment.push_back("PELMORA_FAKE_ADB_SCENARIO=" + scenarioFile.toStdString());
     // The saved language lives here, not in the user's folder.
-    environment.push_back("XDG_CONFIG_HOME=" + QDir(temp.path()).filePath(QStringLiteral("config")).toStdString());
+    environment.push_back("XDG_CONFIG_HOME=" +
+                          QDir(temp.path()).filePath(QStringLiteral("config")).toStdString());
 
     const Program pelmora{"pelmora", PELMORA_BENCH_RUN_TREE "/pelmora", {}, [&requestLog] {
                               // The first device list has been asked for, so the page shows the devices.
@@ -423,7 +428,8 @@ int main(int argc, char *argv[])
         const bool counted = round >= options->warmup;
         // Each goes first in every other round, so that neither always finds the caches the other warmed.
         const bool pelmoraFirst = round % 2 == 0;
-        for (const Program *program : {pelmoraFirst ? &pelmora : &minimal, pelmoraFirst ? &minimal : &pelmora}) {
+        for (const Program *program :
+             {pelmoraFirst ? &pelmora : &minimal, pelmoraFirst ? &minimal : &pelmora}) {
             std::remove(requestLog.c_str());
             std::string error;
             const std::optional<Figures> figures =
@@ -432,10 +438,12 @@ int main(int argc, char *argv[])
                 std::fprintf(stderr, "%s, round %d: %s\n", program->name.c_str(), round + 1, error.c_str());
                 return 2;
             }
-            std::printf("%-8s %s %2d: start %7.1f ms  peak %6.1f MB  idle %3d frames %6.3f %% CPU%s\n",
-                        program->name.c_str(), counted ? "run   " : "warmup", counted ? round - options->warmup + 1 : round + 1,
-                        figures->startMs, figures->peakMb, figures->idleFrames, figures->idleCpuPercent,
-                        figures->settled ? "" : "  (never quiet before the idle time)");
+            std::printf(
+                "%-8s %s %2d: start %7.1f ms (CPU %6.1f ms)  peak %6.1f MB  idle %3d frames %6.3f %% CPU%s\n",
+                program->name.c_str(), counted ? "run   " : "warmup",
+                counted ? round - options->warmup + 1 : round + 1, figures->startMs, figures->startCpuMs,
+                figures->peakMb, figures->idleFrames, figures->idleCpuPercent,
+                figures->settled ? "" : "  (never quiet before the idle time)");
             std::fflush(stdout);
             if (counted)
                 (program == &pelmora ? pelmoraRuns : minimalRuns).push_back(*figures);
@@ -443,6 +451,7 @@ int main(int argc, char *argv[])
     }
 
     const auto start = [](const Figures &f) { return f.startMs; };
+    const auto startCpu = [](const Figures &f) { return f.startCpuMs; };
     const auto peak = [](const Figures &f) { return f.peakMb; };
     const auto frames = [](const Figures &f) { return double(f.idleFrames); };
     const auto cpu = [](const Figures &f) { return f.idleCpuPercent; };
@@ -463,11 +472,15 @@ int main(int argc, char *argv[])
     const auto verdict = [](bool holds) { return holds ? "holds" : "FAILS"; };
 
     std::printf("\nmedians            pelmora   minimal    ratio  (median of pair ratios)  budget\n");
-    std::printf("start (ms)        %8.1f  %8.1f  %7.3f  (%.3f)  <= %.2f x  %s\n", median(column(pelmoraRuns, start)),
-                median(column(minimalRuns, start)), startRatio, median(startRatios), startBudget,
-                verdict(startHolds));
-    std::printf("peak RSS (MB)     %8.1f  %8.1f  %7.3f  (%.3f)  <= %.2f x  %s\n", median(column(pelmoraRuns, peak)),
-                median(column(minimalRuns, peak)), peakRatio, median(peakRatios), memoryBudget, verdict(peakHolds));
+    std::printf("start (ms)        %8.1f  %8.1f  %7.3f  (%.3f)  <= %.2f x  %s\n",
+                median(column(pelmoraRuns, start)), median(column(minimalRuns, start)), startRatio,
+                median(startRatios), startBudget, verdict(startHolds));
+    std::printf("start CPU (ms)    %8.1f  %8.1f  %7.3f  (no budget: the same start in CPU time)\n",
+                median(column(pelmoraRuns, startCpu)), median(column(minimalRuns, startCpu)),
+                median(column(pelmoraRuns, startCpu)) / median(column(minimalRuns, startCpu)));
+    std::printf("peak RSS (MB)     %8.1f  %8.1f  %7.3f  (%.3f)  <= %.2f x  %s\n",
+                median(column(pelmoraRuns, peak)), median(column(minimalRuns, peak)), peakRatio,
+                median(peakRatios), memoryBudget, verdict(peakHolds));
     std::printf("idle frames       %8.0f  %8.0f  (most in one run: %.0f and %.0f)  0  %s\n",
                 median(column(pelmoraRuns, frames)), median(column(minimalRuns, frames)), idleFrames,
                 maximum(column(minimalRuns, frames)), verdict(framesHold));
