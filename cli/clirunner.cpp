@@ -204,8 +204,11 @@ QCoro::Task<std::optional<DeviceInventory>> CliRunner::waitFor(QStringList seria
 
 QCoro::Task<int> CliRunner::enable(CliCommand command)
 {
-    const std::optional<DeviceInventory> listed = co_await waitFor(
-        command.all ? QStringList() : command.serials, command.wait.value_or(std::chrono::milliseconds(0)));
+    // Built before the co_await: GCC 12 destroys a temporary made by ?: inside a co_await expression
+    // once too often (AddressSanitizer saw the serials' list freed while still in use).
+    const QStringList awaited = command.all ? QStringList() : command.serials;
+    const std::optional<DeviceInventory> listed =
+        co_await waitFor(awaited, command.wait.value_or(std::chrono::milliseconds(0)));
     if (!listed)
         co_return 0;
 
