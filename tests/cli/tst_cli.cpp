@@ -70,9 +70,13 @@ Result run(const QStringList &arguments, const QString &runTree = QStringLiteral
         program.kill();
         program.waitForFinished();
     }
-    return {program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1,
-            QString::fromUtf8(program.readAllStandardOutput()),
-            QString::fromUtf8(program.readAllStandardError())};
+    const Result result{program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1,
+                        QString::fromUtf8(program.readAllStandardOutput()),
+                        QString::fromUtf8(program.readAllStandardError())};
+    // A crash (a sanitizer's report among them) says why on standard error.
+    if (result.exitCode < 0)
+        qWarning("pelmora-cli crashed:\n%s", qPrintable(result.err));
+    return result;
 }
 
 QStringList lines(const QString &text)
