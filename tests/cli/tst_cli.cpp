@@ -70,9 +70,13 @@ Result run(const QStringList &arguments, const QString &runTree = QStringLiteral
         program.kill();
         program.waitForFinished();
     }
-    return {program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1,
-            QString::fromUtf8(program.readAllStandardOutput()),
-            QString::fromUtf8(program.readAllStandardError())};
+    const Result result{program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1,
+                        QString::fromUtf8(program.readAllStandardOutput()),
+                        QString::fromUtf8(program.readAllStandardError())};
+    // A crash (a sanitizer's report among them) says why on standard error.
+    if (result.exitCode < 0)
+        qWarning("pelmora-cli crashed:\n%s", qPrintable(result.err));
+    return result;
 }
 
 QStringList lines(const QString &text)
@@ -113,6 +117,7 @@ private Q_SLOTS:
     void waitsForDevicesThatArriveLater();
     void missingAdb();
     void progressOnATerminalInTheSystemLanguage();
+    void terminationDuringABatch_data();
     void terminationDuringABatch();
 };
 
@@ -309,8 +314,17 @@ void TestCli::progressOnATerminalInTheSystemLanguage()
     QVERIFY(!out.contains(german->batchProgress(2, 2)));
 }
 
+void TestCli::terminationDuringABatch_data()
+{
+    QTest::addColumn<int>("signal");
+    // Ctrl+C, and what a lab's job runner sends.
+    QTest::newRow("SIGINT") << int(SIGINT);
+    QTest::newRow("SIGTERM") << int(SIGTERM);
+}
+
 void TestCli::terminationDuringABatch()
 {
+    QFETCH(int, signal);
     QJsonObject slow = device(u"SLOW"_qs, 1);
     slow.insert(u"services"_qs, QJsonObject{{u"tcpip:"_qs, QJsonObject{{u"delayMs"_qs, 60000}}}});
     FakeAdbFixture fake(scenario({slow, device(u"A"_qs, 2)}));
@@ -323,10 +337,10 @@ void TestCli::terminationDuringABatch()
     const qint64 server = fake.starts().first().first;
     QVERIFY(processAlive(server));
 
-    ::kill(pid_t(program.processId()), SIGTERM);
+    ::kill(pid_t(program.processId()), signal);
     QVERIFY(program.waitForFinished(10000));
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(program.exitCode(), 128 + SIGTERM);
+    QCOMPARE(program.exitCode(), 128 + signal);
     // The bridge stopped the server before the program left.
     QVERIFY2(!processAlive(server), qPrintable(QStringLiteral("adb server %1 is still running").arg(server)));
     QCOMPARE(QString::fromUtf8(program.readAllStandardOutput()), QString());
