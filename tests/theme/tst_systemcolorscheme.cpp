@@ -70,6 +70,7 @@ public:
         QVERIFY(m_bus.isConnected());
         QVERIFY(m_bus.registerObject(portalPath, &m_settings, QDBusConnection::ExportScriptableSlots));
         QVERIFY(m_bus.registerService(portalService));
+        QVERIFY(ownerSeen(true));
         m_registered = true;
     }
 
@@ -78,6 +79,7 @@ public:
         m_bus.unregisterService(portalService);
         m_bus.unregisterObject(portalPath);
         QDBusConnection::disconnectFromBus(u"fake-portal"_s);
+        ownerSeen(false);
         // Only the object's own thread may hand it back before it is destroyed here.
         QThread *owner = QThread::currentThread();
         QMetaObject::invokeMethod(
@@ -87,6 +89,17 @@ public:
     }
 
     bool registered() const { return m_registered; }
+
+    // QtDBus keeps the owner of a watched name in a cache of its own, filled from the bus's owner
+    // changes. A fake registered before the last fake's departure reached the cache would have its
+    // signals dropped as coming from a stranger: wait until the application's connection sees the
+    // change. A reply to a call on that connection comes after every signal the bus sent before it.
+    static bool ownerSeen(bool registered)
+    {
+        return QTest::qWaitFor([registered] {
+            return QDBusConnection::sessionBus().interface()->isServiceRegistered(portalService).value() == registered;
+        });
+    }
     void delayNextRead(int ms) { m_settings.delayMs = ms; }
 
     // What the desktop does when the user switches: the new value, and the signal.
