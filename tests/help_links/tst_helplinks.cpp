@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QQmlProperty>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -275,6 +276,7 @@ private Q_SLOTS:
     {
         HelpLinksFixture fixture;
         QAccessible::setActive(true);
+        const auto inactive = qScopeGuard([] { QAccessible::setActive(false); });
         QSignalSpy messages(fixture.panel(), SIGNAL(transientMessage(QString)));
         QGuiApplication::clipboard()->clear();
         press(fixture.find(u"copy-link"_s, fixture.storeCard()));
@@ -288,7 +290,6 @@ private Q_SLOTS:
         QCOMPARE(fixture.find(u"dialog-copy"_s)->property("text").toString(), u"Link copied"_s);
         press(fixture.find(u"close-dialog"_s));
         QTRY_VERIFY(!fixture.dialog());
-        QAccessible::setActive(false);
     }
 
     // The code's side follows the space the window leaves the dialog; with no room for it, the rest of

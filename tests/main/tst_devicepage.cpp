@@ -10,6 +10,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QQuickItem>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QPointer>
 #include <QTest>
@@ -182,6 +183,7 @@ private Q_SLOTS:
             bridge.outcomes.insert(u"B"_qs, AdbIssue::rejected);
         });
         QAccessible::setActive(how == Activation::press);
+        const auto inactive = qScopeGuard([] { QAccessible::setActive(false); });
         QQuickItem *toggle = fixture.item(u"toggleAll"_qs);
         QVERIFY(toggle);
         // Both are ticked by themselves on arrival.
@@ -265,7 +267,6 @@ private Q_SLOTS:
         fixture.bridge().inventoryFailure.reset();
         activate(fixture.item(u"issueRetry"_qs), how);
         QTRY_VERIFY(!fixture.page().hasIssue());
-        QAccessible::setActive(false);
     }
 
     // Every line of the status table: text, icon and colour.
@@ -577,8 +578,8 @@ private Q_SLOTS:
 
         // Assistive technology's Press chooses an entry as a click does, and the menu goes.
         QAccessible::setActive(true);
+        const auto inactive = qScopeGuard([] { QAccessible::setActive(false); });
         activate(german, Activation::press);
-        QAccessible::setActive(false);
         QCOMPARE(fixture.page().currentLanguageTag(), u"de"_qs);
         QTRY_VERIFY(!reopened);
     }
