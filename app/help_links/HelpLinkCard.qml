@@ -197,6 +197,9 @@ Column {
             icon.height: 18
             Material.foreground: card.theme.shown.primary
             Accessible.name: card.scanLabel
+            // Qt 6.4 does not click on assistive technology's Press; handled here, Qt's own handling is
+            // skipped, so a Qt that clicks by itself does not click twice.
+            Accessible.onPressAction: if (enabled) qrButton.clicked()
             onClicked: card.scan()
 
             background: Rectangle {
@@ -212,6 +215,8 @@ Column {
         }
 
         RoundButton {
+            id: copyButton
+
             objectName: "copy-link"
             flat: true
             icon.source: "qrc:/assets/icons/content_copy.svg"
@@ -222,6 +227,7 @@ Column {
             ToolTip.visible: hovered
             ToolTip.delay: 500
             Accessible.name: card.copyLabel
+            Accessible.onPressAction: if (enabled) copyButton.clicked()
             onClicked: cardState.copy()
         }
     }

@@ -67,6 +67,9 @@ Popup {
             ToolTip.visible: hovered
             ToolTip.delay: 500
             Accessible.name: dialog.messages.closeDialog
+            // Qt 6.4 does not click on assistive technology's Press; handled here, Qt's own handling is
+            // skipped, so a Qt that clicks by itself does not click twice.
+            Accessible.onPressAction: if (enabled) closeButton.clicked()
             onClicked: dialog.close()
         }
 
@@ -157,6 +160,7 @@ Popup {
                     Material.foreground: dialog.theme.shown.primary
                     // Bound to the label so that its change is announced (no live regions in Qt 6.4).
                     Accessible.name: text
+                    Accessible.onPressAction: if (enabled) copyButton.clicked()
                     onClicked: dialogState.copy()
                 }
             }

@@ -51,6 +51,8 @@ RowLayout {
         display: AbstractButton.IconOnly
         text: line.messages.copyAddress
         Accessible.name: line.messages.copyAddress
+        // Qt 6.4 does not click on assistive technology's Press (see FlatButton.qml).
+        Accessible.onPressAction: if (enabled) copy.clicked()
         ToolTip.visible: hovered || visualFocus
         ToolTip.text: line.messages.copyAddress
         ToolTip.delay: 500

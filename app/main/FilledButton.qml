@@ -27,6 +27,10 @@ Button {
         font: control.labelFont
     }
     Accessible.name: text
+    // Qt 6.4's buttons answer assistive technology's Press without clicking. Handled here, Qt's own
+    // handling is skipped (so a Qt that clicks by itself does not click twice), and the disabled
+    // state must be checked by hand.
+    Accessible.onPressAction: if (enabled) control.clicked()
 
     // Anchors, not a layout: Qt Quick's layouts keep a wrapped label's height from before it wrapped.
     contentItem: Item {

@@ -26,6 +26,10 @@ Button {
         font: control.labelFont
     }
     Accessible.name: text
+    // Qt 6.4's buttons answer assistive technology's Press without clicking. Handled here, Qt's own
+    // handling is skipped (so a Qt that clicks by itself does not click twice), and the disabled
+    // state must be checked by hand.
+    Accessible.onPressAction: if (enabled) control.clicked()
 
     contentItem: Label {
         objectName: "buttonLabel"

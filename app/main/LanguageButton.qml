@@ -30,6 +30,10 @@ Button {
     }
     text: messages.languageMenu
     Accessible.name: text
+    // Qt 6.4's buttons answer assistive technology's Press without clicking. Handled here, Qt's own
+    // handling is skipped (so a Qt that clicks by itself does not click twice), and the disabled
+    // state must be checked by hand.
+    Accessible.onPressAction: if (enabled) button.clicked()
     ToolTip.visible: hovered || visualFocus
     ToolTip.text: messages.languageMenu
     ToolTip.delay: 500
@@ -116,6 +120,8 @@ Button {
                         visible: entry.checked
                         color: button.theme.shown.primary
                     }
+                    // A Qt 6.4 menu item offers no Press of its own; a click triggers it and closes the menu.
+                    Accessible.onPressAction: if (enabled) entry.clicked()
                     onTriggered: button.app.page.selectLanguage(tag)
                 }
             }

@@ -1,6 +1,6 @@
 """Pelmora as a person meets it, read and driven through the accessibility tree the way a screen reader
-or a test robot does: by roles, names and states, with the keyboard focus and keys; never by a position
-on the screen.
+or a test robot does: by roles, names and states, through the controls' actions, the keyboard focus and
+keys; never by a position on the screen.
 
 run_e2e.sh starts this inside a session bus of its own; here come an X server and the accessibility
 bus. The program is a copy of a program folder (the program, data/ and adb/adb) with the fake adb server
@@ -231,8 +231,11 @@ class Program:
         return self.see("label", text)
 
     def press(self, seen):
-        """Moves the keyboard focus to the control and presses space, as a keyboard user does. (A Qt 6.4
-        Quick button answers the Press action and does not click.)"""
+        """Runs the control's Press action, as a screen reader does when its user activates it."""
+        self.act(seen, "Press")
+
+    def press_by_keyboard(self, seen):
+        """Moves the keyboard focus to the control and presses space, as a keyboard user does."""
         self._focus(seen.accessible)
         wait_for(lambda: "focused" in Seen(seen.accessible).states, f"focus on {seen!r}",
                  explain=self.explain)
@@ -385,10 +388,12 @@ class EndToEnd(unittest.TestCase):
     def choose_language(self, program, messages, label):
         program.press(program.see("push button", messages("languageMenu")))
         menu = program.see("popup menu", "")
-        # Entries scrolled out of the menu's view are in the tree but not showing; focus scrolls to them.
+        # Entries scrolled out of the menu's view are in the tree, though not showing.
         entry = next((Seen(item) for item in menu.accessible if item.name == label), None)
         self.assertIsNotNone(entry, f"no entry {label!r} in the language menu")
         program.press(entry)
+        wait_for(lambda: not program.find("popup menu", ""), "the language menu closed",
+                 explain=program.explain)
 
     def test_two_devices_switched_and_an_address_copied(self):
         tree = self.copy_tree(fake=True)
@@ -490,15 +495,19 @@ class EndToEnd(unittest.TestCase):
         program = self.start(tree, "second start", scenario)
         self.assertEqual(program.frame.name, de("appTitle"))
         program.see("heading", de("devices"))
+        # Enable takes a press once the devices it enables are there and ticked.
+        program.see_text(de("selectionCount")["other"].replace("{count}", "2"))
         program.press(program.see("push button", de("enable")))
         program.see_text(de("rejected"))
         program.see_text("192.168.1.23:5555")
         program.see_text(de("enabledSummary", enabledCount=1, total=2))
         switches = lambda: requests.read_text().count("tcpip:5555")
         self.assertEqual(switches(), 2)
-        program.press(program.see("push button", de("retryFailed")))
+        # The keyboard's way to the same end.
+        program.press_by_keyboard(program.see("push button", de("retryFailed")))
         wait_for(lambda: switches() == 3, "the switch asked again", explain=program.explain)
         program.see_text(de("rejected"))
+        self.assertEqual(switches(), 3)
 
         self.choose_language(program, de, de("systemDefaultLanguage"))
         program.see("heading", en("devices"))

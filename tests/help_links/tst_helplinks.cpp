@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QQmlProperty>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -24,6 +25,18 @@ QAccessible::Role role(QQuickItem *item)
 {
     QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(item);
     return accessible ? accessible->role() : QAccessible::NoRole;
+}
+
+// Runs assistive technology's Press on a button, which must click it exactly once.
+void press(QQuickItem *button)
+{
+    QVERIFY(button);
+    QSignalSpy clicked(button, SIGNAL(clicked()));
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(button);
+    QVERIFY(accessible && accessible->actionInterface());
+    QVERIFY(accessible->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    accessible->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(clicked.size(), 1);
 }
 
 // Counts the lines the help panel writes to the debug log.
@@ -256,6 +269,27 @@ private Q_SLOTS:
         }
         // The dialog confirms on its button, not with a transient message.
         QCOMPARE(messages.size(), 0);
+    }
+
+    // Assistive technology's Press works the buttons of the cards and of the dialog as a click does.
+    void assistivePress()
+    {
+        HelpLinksFixture fixture;
+        QAccessible::setActive(true);
+        const auto inactive = qScopeGuard([] { QAccessible::setActive(false); });
+        QSignalSpy messages(fixture.panel(), SIGNAL(transientMessage(QString)));
+        QGuiApplication::clipboard()->clear();
+        press(fixture.find(u"copy-link"_s, fixture.storeCard()));
+        QCOMPARE(QGuiApplication::clipboard()->text(), storeText);
+        QCOMPARE(messages.size(), 1);
+
+        press(fixture.find(u"show-qr-code"_s, fixture.guideCard()));
+        QTRY_VERIFY(fixture.dialog() && fixture.dialog()->property("opened").toBool());
+        press(fixture.find(u"dialog-copy"_s));
+        QCOMPARE(QGuiApplication::clipboard()->text(), guideText);
+        QCOMPARE(fixture.find(u"dialog-copy"_s)->property("text").toString(), u"Link copied"_s);
+        press(fixture.find(u"close-dialog"_s));
+        QTRY_VERIFY(!fixture.dialog());
     }
 
     // The code's side follows the space the window leaves the dialog; with no room for it, the rest of

@@ -7,7 +7,10 @@
 #include "sync.h"
 
 #include <QAccessible>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QQuickItem>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QPointer>
 #include <QTest>
@@ -48,6 +51,28 @@ void setUp(PageFixture &fixture, PageState state)
         break;
     }
     fixture.settle();
+}
+
+// How the controls table works a control: as a pointer or the keyboard does, or through assistive
+// technology's Press.
+enum class Activation { click, press };
+
+// A click on a disabled control does nothing; Press must click exactly once, and not while disabled.
+void activate(QQuickItem *item, Activation how)
+{
+    QVERIFY(item);
+    if (how == Activation::click) {
+        if (item->isEnabled())
+            QMetaObject::invokeMethod(item, "clicked");
+        return;
+    }
+    const bool enabled = item->isEnabled();
+    QSignalSpy clicked(item, SIGNAL(clicked()));
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(item);
+    QVERIFY(accessible && accessible->actionInterface());
+    QVERIFY(accessible->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    accessible->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(clicked.size(), enabled ? 1 : 0);
 }
 
 PageFixture::Options optionsFor(PageState state)
@@ -142,23 +167,35 @@ private Q_SLOTS:
         }
     }
 
-    // The controls table, walked through one session: a click on each control does what it says.
+    // The controls table, walked through one session: a click on each control, or assistive technology's
+    // Press, does what it says; a disabled control does nothing.
+    void controlsAct_data()
+    {
+        QTest::addColumn<Activation>("how");
+        QTest::newRow("click") << Activation::click;
+        QTest::newRow("assistive Press") << Activation::press;
+    }
     void controlsAct()
     {
+        QFETCH(Activation, how);
         PageFixture fixture([](ScriptedBridge &bridge) {
             bridge.devices = listing({device(u"A"_qs, UsbState::ready, 1), device(u"B"_qs, UsbState::ready, 2)});
             bridge.outcomes.insert(u"B"_qs, AdbIssue::rejected);
         });
+        QAccessible::setActive(how == Activation::press);
+        const auto inactive = qScopeGuard([] { QAccessible::setActive(false); });
         QQuickItem *toggle = fixture.item(u"toggleAll"_qs);
         QVERIFY(toggle);
         // Both are ticked by themselves on arrival.
         QCOMPARE(PageFixture::text(toggle), u"Clear selection"_qs);
-        QMetaObject::invokeMethod(toggle, "clicked");
+        activate(toggle, how);
         fixture.settle();
         QCOMPARE(fixture.page().selectedReadyCount(), 0);
         QCOMPARE(PageFixture::text(toggle), u"Select all"_qs);
         QVERIFY(!fixture.item(u"enableButton"_qs)->isEnabled());
         QCOMPARE(PageFixture::text(fixture.item(u"selectionText"_qs)), u"No devices selected"_qs);
+        activate(fixture.item(u"enableButton"_qs), how);
+        QVERIFY(!fixture.page().enabling());
 
         // A row checkbox asks the page; the tick follows the page's selection.
         QQuickItem *first = fixture.items(u"rowCheckBox"_qs).first();
@@ -168,10 +205,10 @@ private Q_SLOTS:
         QCOMPARE(fixture.page().selectedReadyCount(), 1);
         QVERIFY(first->property("checked").toBool());
         QCOMPARE(PageFixture::text(toggle), u"Select all"_qs);
-        QMetaObject::invokeMethod(toggle, "clicked");
+        activate(toggle, how);
         fixture.settle();
 
-        QMetaObject::invokeMethod(fixture.item(u"enableButton"_qs), "clicked");
+        activate(fixture.item(u"enableButton"_qs), how);
         QTRY_VERIFY(!fixture.page().enabling());
         fixture.settle();
         // A has its address and copy button; B failed and can be retried.
@@ -184,15 +221,31 @@ private Q_SLOTS:
         QCOMPARE(PageFixture::text(fixture.item(u"summaryText"_qs)), u"Wireless debugging enabled on 1 of 2 devices"_qs);
 
         QSignalSpy copied(&fixture.page(), &DevicePageController::addressCopied);
-        QMetaObject::invokeMethod(fixture.item(u"copyButton"_qs), "clicked");
+        activate(fixture.item(u"copyButton"_qs), how);
         QCOMPARE(copied.size(), 1);
         fixture.settle();
         QCOMPARE(PageFixture::text(fixture.item(u"snackbarText"_qs)), u"Address copied"_qs);
 
+        // The address's own menu: Copy waits for a selection.
+        QGuiApplication::clipboard()->clear();
+        QQuickItem *address = fixture.item(u"address"_qs);
+        QMetaObject::invokeMethod(address, "openMenu", Q_ARG(double, 0), Q_ARG(double, 0));
+        QTRY_COMPARE(fixture.items(u"copyEntry"_qs).size(), 1);
+        activate(fixture.item(u"copyEntry"_qs), how);
+        activate(fixture.item(u"selectAllEntry"_qs), how);
+        QCOMPARE(address->property("selectedText").toString(), u"10.0.0.1:5555"_qs);
+        QTRY_COMPARE(fixture.items(u"copyEntry"_qs).size(), 0);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString());
+        QMetaObject::invokeMethod(address, "openMenu", Q_ARG(double, 0), Q_ARG(double, 0));
+        QTRY_COMPARE(fixture.items(u"copyEntry"_qs).size(), 1);
+        activate(fixture.item(u"copyEntry"_qs), how);
+        QCOMPARE(QGuiApplication::clipboard()->text(), u"10.0.0.1:5555"_qs);
+        QTRY_COMPARE(fixture.items(u"copyEntry"_qs).size(), 0);
+
         QQuickItem *retry = fixture.item(u"retryFailed"_qs);
         QVERIFY(retry && retry->isEnabled());
         fixture.bridge().outcomes.remove(u"B"_qs);
-        QMetaObject::invokeMethod(retry, "clicked");
+        activate(retry, how);
         QTRY_VERIFY(!fixture.page().enabling());
         fixture.settle();
         QCOMPARE(fixture.items(u"retryFailed"_qs).size(), 0);
@@ -209,8 +262,10 @@ private Q_SLOTS:
         retry = fixture.item(u"retryFailed"_qs);
         QVERIFY(retry && !retry->isEnabled());
         QVERIFY(!fixture.item(u"enableButton"_qs)->isEnabled());
+        activate(retry, how);
+        QVERIFY(!fixture.page().enabling());
         fixture.bridge().inventoryFailure.reset();
-        QMetaObject::invokeMethod(fixture.item(u"issueRetry"_qs), "clicked");
+        activate(fixture.item(u"issueRetry"_qs), how);
         QTRY_VERIFY(!fixture.page().hasIssue());
     }
 
@@ -520,6 +575,13 @@ private Q_SLOTS:
         QMetaObject::invokeMethod(reopened, "itemAt", Q_RETURN_ARG(QQuickItem *, german), Q_ARG(int, 14));
         QVERIFY(german);
         QCOMPARE(german->property("text").toString(), u"Deutsch"_qs);
+
+        // Assistive technology's Press chooses an entry as a click does, and the menu goes.
+        QAccessible::setActive(true);
+        const auto inactive = qScopeGuard([] { QAccessible::setActive(false); });
+        activate(german, Activation::press);
+        QCOMPARE(fixture.page().currentLanguageTag(), u"de"_qs);
+        QTRY_VERIFY(!reopened);
     }
 
     // Right-to-left languages mirror the page; serials and addresses still read left to right, and
