@@ -3,6 +3,7 @@
 # the prefix and its server.
 #   pelmora_wine_tools            sets cxx, windres, wine, wineserver; fails when one is missing
 #   pelmora_wine_prefix <folder>  exports the Wine environment for the prefix <folder>, making it once
+#   pelmora_stale <output> <input>...  true when output is missing or older than an input or the calling script
 
 pelmora_wine_tools() {
     cxx=x86_64-w64-mingw32-g++-posix
@@ -43,6 +44,16 @@ pelmora_wine_prefix() {
     fi
 }
 
+pelmora_stale() {
+    local output=$1 input
+    shift
+    [ -e "$output" ] || return 0
+    for input in "$@" "$0"; do
+        [ "$input" -nt "$output" ] && return 0
+    done
+    return 1
+}
+
 # pelmora_wine_program <program> "<flags>" <file>...: builds a test program from the .cpp files among the
 # files, with the sources under $src/app on the include path, when it is missing or older than one of
 # the files or the calling script. The flags follow the sources (libraries, -municode).
@@ -52,7 +63,7 @@ pelmora_wine_program() {
     for file in "$@"; do
         [[ $file == *.cpp ]] && sources+=("$file")
     done
-    if [ ! -e "$program" ] || [ -n "$(find "$@" "$0" -newer "$program")" ]; then
+    if pelmora_stale "$program" "$@"; then
         # shellcheck disable=SC2086 # the flags are words
         "$cxx" -std=c++20 -O1 -Wall -Wextra -Werror -DUNICODE -D_UNICODE -I "$src/app" -static \
             -o "$program" "${sources[@]}" $flags

@@ -5,6 +5,7 @@
 // on any failure.
 
 #include "adb/win32/killonclosejob.h"
+#include "../../support/win32check.h"
 
 #include <windows.h>
 
@@ -13,18 +14,7 @@
 
 namespace {
 
-int passed = 0;
-int failed = 0;
-
-void check(bool ok, const char *what, int line)
-{
-    if (ok) {
-        ++passed;
-        return;
-    }
-    ++failed;
-    std::printf("FAIL line %d: %s (last error %lu)\n", line, what, GetLastError());
-}
+using win32check::check;
 
 std::wstring selfPath()
 {
@@ -135,6 +125,5 @@ int wmain(int argc, wchar_t **argv)
     if (argc >= 3 && std::wstring(argv[1]) == L"owner")
         return owner(argv[2]);
     test();
-    std::printf("%d passed, %d failed\n", passed, failed);
-    return failed == 0 ? 0 : 1;
+    return win32check::finish();
 }

@@ -7,6 +7,7 @@
 #include "host/win32/widetoutf8.h"
 #include "host/win32/windowtitle.h"
 #include "main/win32/appdatafolder.h"
+#include "../../support/win32check.h"
 
 #include <windows.h>
 
@@ -20,18 +21,7 @@
 
 namespace {
 
-int passed = 0;
-int failed = 0;
-
-void check(bool ok, const char *what, int line)
-{
-    if (ok) {
-        ++passed;
-        return;
-    }
-    ++failed;
-    std::printf("FAIL line %d: %s\n", line, what);
-}
+using win32check::check;
 
 std::string printable(const std::string &text)
 {
@@ -71,7 +61,6 @@ void checkList(const std::vector<std::string> &actual, const std::vector<std::st
     }
 }
 
-#define CHECK(condition) check((condition), #condition, __LINE__)
 #define CHECK_EQUAL(actual, expected) checkEqual((actual), (expected), #actual, __LINE__)
 #define CHECK_LIST(actual, ...) checkList((actual), std::vector<std::string> __VA_ARGS__, #actual, __LINE__)
 
@@ -365,6 +354,5 @@ int main(int argc, char **argv)
         std::printf("unknown scenario \"%s\"\n", scenario.c_str());
         return 2;
     }
-    std::printf("%s: %d passed, %d failed\n", scenario.c_str(), passed, failed);
-    return failed == 0 ? 0 : 1;
+    return win32check::finish(scenario.c_str());
 }

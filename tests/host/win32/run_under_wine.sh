@@ -16,38 +16,27 @@ mkdir -p "$work"
 cxxflags=(-std=c++20 -O1 -Wall -Wextra -Werror -DUNICODE -D_UNICODE -I "$src" -I "$src/app")
 libs=(-lshell32 -lversion -lole32 -luuid)
 
-# True when `output` is missing or older than one of the inputs that follow it.
-stale() {
-    local output=$1 input
-    shift
-    [ -e "$output" ] || return 0
-    for input in "$@" "$0"; do
-        [ "$input" -nt "$output" ] && return 0
-    done
-    return 1
-}
-
 objects=()
 for source in "$src"/host/win32/*.cpp "$src/app/main/win32/appdatafolder.cpp" "$here/host_win32_test.cpp"; do
     object="$work/$(basename "${source%.cpp}").o"
     header="${source%.cpp}.h"
     [ -e "$header" ] || header="$source"
-    if stale "$object" "$source" "$header" "$src"/host/win32/*.h; then
+    if pelmora_stale "$object" "$source" "$header" "$src"/host/win32/*.h "$src/tests/support/win32check.h"; then
         "$cxx" "${cxxflags[@]}" -c "$source" -o "$object"
     fi
     objects+=("$object")
 done
 
 resources="$src/host/resources"
-if stale "$work/pelmora.res.o" "$resources"/pelmora.rc "$resources"/pelmora.manifest "$resources"/pelmora.ico; then
+if pelmora_stale "$work/pelmora.res.o" "$resources"/pelmora.rc "$resources"/pelmora.manifest "$resources"/pelmora.ico; then
     "$windres" -c 65001 -O coff -I "$resources" -i "$resources/pelmora.rc" -o "$work/pelmora.res.o"
 fi
 program="$work/host_win32_test.exe"
-if stale "$program" "${objects[@]}" "$work/pelmora.res.o"; then
+if pelmora_stale "$program" "${objects[@]}" "$work/pelmora.res.o"; then
     "$cxx" -static -o "$program" "${objects[@]}" "$work/pelmora.res.o" "${libs[@]}"
 fi
 # Beside the program, taken in place of the system's library where asked for (dwmapi=n below).
-if stale "$work/dwmapi.dll" "$here/fakedwmapi.cpp"; then
+if pelmora_stale "$work/dwmapi.dll" "$here/fakedwmapi.cpp"; then
     "$cxx" "${cxxflags[@]}" -shared -static -o "$work/dwmapi.dll" "$here/fakedwmapi.cpp"
 fi
 

@@ -3,6 +3,7 @@
 // rules one by one. Prints "N passed, N failed" and exits non-zero on any failure.
 
 #include "main/win32/appdatafolder.h"
+#include "../../support/win32check.h"
 
 #include <windows.h>
 
@@ -15,8 +16,7 @@
 
 namespace {
 
-int passed = 0;
-int failed = 0;
+using win32check::check;
 
 std::string utf8(const std::wstring &text)
 {
@@ -30,16 +30,6 @@ std::string utf8(const std::wstring &text)
     return out;
 }
 
-void check(bool ok, const char *what, int line)
-{
-    if (ok) {
-        ++passed;
-        return;
-    }
-    ++failed;
-    std::printf("FAIL line %d: %s\n", line, what);
-}
-
 void checkEqual(const std::wstring &actual, const std::wstring &expected, const char *what, int line)
 {
     check(actual == expected, what, line);
@@ -48,7 +38,6 @@ void checkEqual(const std::wstring &actual, const std::wstring &expected, const 
                     actual.size(), utf8(expected).c_str(), expected.size());
 }
 
-#define CHECK(condition) check((condition), #condition, __LINE__)
 #define CHECK_EQUAL(actual, expected) checkEqual((actual), (expected), #actual, __LINE__)
 
 bool isFolder(const std::wstring &path)
@@ -191,6 +180,5 @@ int main(int argc, char **argv)
         std::printf("unknown scenario \"%s\"\n", scenario.c_str());
         return 2;
     }
-    std::printf("%s: %d passed, %d failed\n", scenario.c_str(), passed, failed);
-    return failed == 0 ? 0 : 1;
+    return win32check::finish(scenario.c_str());
 }

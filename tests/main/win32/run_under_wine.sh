@@ -17,22 +17,12 @@ mkdir -p "$work"
 cxxflags=(-std=c++20 -O1 -Wall -Wextra -Werror -DUNICODE -D_UNICODE -I "$src/app")
 libs=(-lshell32 -lversion -lole32 -luuid)
 
-# True when `output` is missing or older than one of the inputs that follow it.
-stale() {
-    local output=$1 input
-    shift
-    [ -e "$output" ] || return 0
-    for input in "$@" "$0"; do
-        [ "$input" -nt "$output" ] && return 0
-    done
-    return 1
-}
-
 header="$src/app/main/win32/appdatafolder.h"
-if stale "$work/appdatafolder.o" "$src/app/main/win32/appdatafolder.cpp" "$header"; then
+if pelmora_stale "$work/appdatafolder.o" "$src/app/main/win32/appdatafolder.cpp" "$header"; then
     "$cxx" "${cxxflags[@]}" -c "$src/app/main/win32/appdatafolder.cpp" -o "$work/appdatafolder.o"
 fi
-if stale "$work/appdatafolder_test.o" "$here/appdatafolder_test.cpp" "$header"; then
+if pelmora_stale "$work/appdatafolder_test.o" "$here/appdatafolder_test.cpp" "$header" \
+    "$src/tests/support/win32check.h"; then
     "$cxx" "${cxxflags[@]}" -c "$here/appdatafolder_test.cpp" -o "$work/appdatafolder_test.o"
 fi
 
@@ -41,10 +31,10 @@ programs=(standard:standard.exe cleaned:cleaned.exe noproduct:prefs.noproduct.ex
 for entry in "${programs[@]}"; do
     scenario=${entry%%:*}
     program=${entry#*:}
-    if stale "$work/$scenario.res.o" "$here/$scenario.rc"; then
+    if pelmora_stale "$work/$scenario.res.o" "$here/$scenario.rc"; then
         "$windres" -c 65001 -O coff -i "$here/$scenario.rc" -o "$work/$scenario.res.o"
     fi
-    if stale "$work/$program" "$work/appdatafolder_test.o" "$work/appdatafolder.o" "$work/$scenario.res.o"; then
+    if pelmora_stale "$work/$program" "$work/appdatafolder_test.o" "$work/appdatafolder.o" "$work/$scenario.res.o"; then
         "$cxx" -static -o "$work/$program" "$work/appdatafolder_test.o" "$work/appdatafolder.o" \
             "$work/$scenario.res.o" "${libs[@]}"
     fi
