@@ -8,11 +8,7 @@ cd "$(dirname "$0")/.."
 . tools/lib/packages.sh
 pelmora_ensure_packages tools/packages/*.txt
 
-export CCACHE_BASEDIR="$PWD"
-# Debug information names the build folder; leaving it out of the hash lets other checkouts share.
-export CCACHE_NOHASHDIR=1
-build=build/test
 out="${1:-build/gallery/help_links}"
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPELMORA_WERROR=ON >/dev/null
-cmake --build "$build" --target help_links_gallery
-xvfb-run -a -s "-screen 0 1280x900x24" "$build/tests/help_links/help_links_gallery" "$out"
+. tools/lib/build.sh
+pelmora_test_build help_links_gallery
+xvfb-run -a -s "-screen 0 1280x900x24" build/test/tests/help_links/help_links_gallery "$out"

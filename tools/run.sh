@@ -20,9 +20,7 @@ for list in tools/packages/*.txt; do
 done
 pelmora_ensure_packages "${lists[@]}"
 
-export CCACHE_BASEDIR="$PWD"
-# Debug information names the build folder; leaving it out of the hash lets other checkouts share.
-export CCACHE_NOHASHDIR=1
+. tools/lib/build.sh
 build=build/release
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPELMORA_BUILD_TESTS=OFF >/dev/null
 cmake --build "$build" --target pelmora_run_tree

@@ -27,10 +27,7 @@ esac
 
 pelmora_ensure_packages tools/packages/*.txt
 
-# Paths below the checkout are hashed relative to it, so clones in other folders share the cache.
-export CCACHE_BASEDIR="$PWD"
-# Debug information names the build folder; leaving it out of the hash lets other checkouts share.
-export CCACHE_NOHASHDIR=1
+. tools/lib/build.sh
 build="build/$variant"
 cmake -S . -B "$build" -G Ninja "${cmake_args[@]}"
 cmake --build "$build"
