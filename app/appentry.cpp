@@ -23,3 +23,8 @@ QCoro::Task<QObject *> pelmoraMain(Messenger *messenger, std::vector<std::string
     QCoro::Task<AdbApp *> entry = runEntry(messenger, owner, places);
     co_return co_await entry;
 }
+
+PelmoraMain pelmoraEntry()
+{
+    return &pelmoraMain;
+}

@@ -22,3 +22,10 @@ class QObject;
 // start.
 PELMORA_APP_EXPORT QCoro::Task<QObject *> pelmoraMain(Messenger *messenger,
                                                       std::vector<std::string> arguments, QObject *owner);
+
+using PelmoraMain = QCoro::Task<QObject *> (*)(Messenger *, std::vector<std::string>, QObject *);
+
+// The same entry, for a program that loads the library at run time: Windows looks for a program's
+// libraries beside it, not in data\, so Pelmora.exe loads data\app.dll itself and asks it for its entry
+// by this unmangled name.
+extern "C" PELMORA_APP_EXPORT PelmoraMain pelmoraEntry();

@@ -2,7 +2,8 @@
 // catalogue and batch as the window, with adb/ beside the program as for the window.
 //
 // Exit codes: 0 every device enabled (or listed), 1 some failed, 2 bad usage, 3 adb missing or its
-// server unavailable, 128 + N after signal N (SIGINT, SIGTERM), once the bridge is closed.
+// server unavailable, 128 + N after signal N (SIGINT, SIGTERM; on Windows Ctrl+C counts as SIGINT, Ctrl+Break as
+// SIGBREAK and a closing console as SIGTERM), once the bridge is closed.
 
 #include "adb/bundledadb.h"
 #include "clirunner.h"
@@ -11,12 +12,10 @@
 #include "l10n/applocalizations.h"
 #include "l10n/supportedlocales.h"
 
+#include "exitsignals.h"
+
 #include <QCoreApplication>
 #include <QTimer>
-
-#ifndef Q_OS_WIN
-#include "exitsignals.h"
-#endif
 
 #include <memory>
 #include <variant>
@@ -41,11 +40,11 @@ int main(int argc, char *argv[])
     // The bridge outlives the runner, which closes it before the event loop ends.
     const auto bridge = std::make_shared<BundledAdb>();
     CliRunner runner(bridge, lookupAppLocalizations(locale), console);
-#ifndef Q_OS_WIN
-    // On Windows the server is in a job object that ends with the program, whatever ends it.
+    // Declared before the runner's work starts and destroyed after the event loop: on Windows a closing
+    // console waits for it. Should the program be ended outright, the server, in a job object on
+    // Windows and with a death signal on Linux, ends with it.
     ExitSignals exitSignals;
     QObject::connect(&exitSignals, &ExitSignals::received, &runner, &CliRunner::interrupt);
-#endif
 
     QTimer::singleShot(0, &runner, [&runner, &command] {
         QCoro::connect(runner.run(command), &runner, [](int code) { QCoreApplication::exit(code); });

@@ -42,6 +42,7 @@ ExitSignals::ExitSignals(QObject *parent)
     }
     m_notifier = new QSocketNotifier(sockets[0], QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &ExitSignals::read);
+    m_active = true;
 }
 
 ExitSignals::~ExitSignals()

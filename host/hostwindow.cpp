@@ -15,6 +15,12 @@
 
 #include <exception>
 
+#ifdef Q_OS_WIN
+#include "win32/titlebartheme.h"
+
+#include <windows.h>
+#endif
+
 namespace {
 
 QObject *objectProperty(const QObject *object, const char *name)
@@ -112,6 +118,25 @@ bool HostWindow::load(const QString &module, const QString &type, QObject *app)
 
 void HostWindow::showAfterFirstFrame()
 {
+#ifdef Q_OS_WIN
+    // Windows draws nothing of a cloaked window though it is shown: Qt renders the first frame straight
+    // into the real window, and the window appears with it, without a second, offscreen rendering.
+    const auto handle = reinterpret_cast<HWND>(m_window->winId());
+    if (!m_exiting && win32::SetWindowCloaked(handle, true)) {
+        connect(
+            m_window.get(), &QQuickWindow::frameSwapped, this,
+            [this, handle] {
+                win32::SetWindowCloaked(handle, false);
+                m_firstFrameReady = true;
+                qCDebug(lcHost) << "first frame on screen, uncloaked";
+                Q_EMIT firstFrame();
+            },
+            Qt::SingleShotConnection);
+        m_window->show();
+        qCDebug(lcHost) << "shown cloaked";
+        return;
+    }
+#endif
     // A window that is not exposed has no render loop of its own; grabbing it renders the complete
     // scene once into an offscreen target (polish, sync, render), which is the first frame. Only then is
     // the window mapped, and the frame it shows first is that same scene.

@@ -17,15 +17,16 @@
 #include <QStringList>
 #include <QTimer>
 
+#include "exitsignals.h"
+
 #ifdef Q_OS_WIN
+#include "sessionendfilter.h"
 #include "titlebarthemefilter.h"
 #include "win32/debugconsole.h"
 #include "win32/titlebartheme.h"
 
 #include <objbase.h>
 #include <windows.h>
-#else
-#include "exitsignals.h"
 #endif
 
 #include <memory>
@@ -43,7 +44,7 @@ void prepareProcess()
 {
     // Started from a console, the program writes to that console; started under a debugger without one,
     // it opens its own; started from Explorer it has none.
-    if (!AttachConsole(ATTACH_PARENT_PROCESS) && IsDebuggerPresent())
+    if (!win32::AttachParentConsole() && IsDebuggerPresent())
         win32::AttachDebugConsole();
     // The result is of no consequence: Qt initialises OLE on this thread as an apartment anyway.
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
@@ -65,16 +66,43 @@ void dressNativeWindow(QWindow *window)
     if (smallIcon)
         SendMessageW(handle, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon));
 }
+
+// Windows looks for a program's libraries beside it, not in data\: the application library is loaded
+// from there by its full path, its own folder first for what it brings, then the program's folder (Qt)
+// and the system's. It stays loaded for the whole run.
+PelmoraMain loadApplication()
+{
+    const QString path = QDir::toNativeSeparators(QDir(dataFolder()).filePath(QStringLiteral("app.dll")));
+    const HMODULE library = LoadLibraryExW(reinterpret_cast<const wchar_t *>(path.utf16()), nullptr,
+                                           LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_DEFAULT_DIRS);
+    if (!library) {
+        qWarning("Cannot load %s (error %lu)", qPrintable(path), GetLastError());
+        return nullptr;
+    }
+    using EntryFunction = PelmoraMain (*)();
+    const auto entry = reinterpret_cast<EntryFunction>(reinterpret_cast<void *>(GetProcAddress(library, "pelmoraEntry")));
+    if (!entry) {
+        qWarning("%s has no entry", qPrintable(path));
+        return nullptr;
+    }
+    return entry();
+}
+#else
+PelmoraMain loadApplication()
+{
+    return &pelmoraMain;
+}
 #endif
 
 // Runs the application's entry in the open window and shows its root. Gives false when the
 // application or its root cannot be created.
-QCoro::Task<bool> startApplication(HostWindow *window, std::vector<std::string> arguments, QObject *owner)
+QCoro::Task<bool> startApplication(PelmoraMain entry, HostWindow *window, std::vector<std::string> arguments,
+                                   QObject *owner)
 {
     QPointer<HostWindow> guard(window);
     QObject *app = nullptr;
     try {
-        app = co_await pelmoraMain(window->messenger(), std::move(arguments), owner);
+        app = co_await entry(window->messenger(), std::move(arguments), owner);
     } catch (const std::exception &error) {
         qWarning("The application could not start: %s", error.what());
     } catch (...) {
@@ -113,24 +141,25 @@ int main(int argc, char *argv[])
         &window, &HostWindow::closed, &application, [&exitCode] { QCoreApplication::exit(exitCode); },
         Qt::QueuedConnection);
 
-#ifndef Q_OS_WIN
     ExitSignals exitSignals;
     QObject::connect(&exitSignals, &ExitSignals::received, &window, &HostWindow::requestClose);
-#endif
 
-    if (!window.open(QStringLiteral("Pelmora")))
+    const PelmoraMain entry = loadApplication();
+    if (!entry || !window.open(QStringLiteral("Pelmora")))
         return 1;
 #ifdef Q_OS_WIN
     dressNativeWindow(window.window());
     TitleBarThemeFilter titleBarTheme(window.window());
     application.installNativeEventFilter(&titleBarTheme);
+    SessionEndFilter sessionEnd(&window);
+    application.installNativeEventFilter(&sessionEnd);
 #endif
 
     // Inside the event loop, so that the failure of a root whose application has started its bridge
     // still takes the orderly road out, only with another exit code.
     QTimer::singleShot(0, &window, [&] {
         qCDebug(lcHost).noquote() << "arguments:" << describe(arguments);
-        QCoro::connect(startApplication(&window, std::move(arguments), &applicationObjects), &window,
+        QCoro::connect(startApplication(entry, &window, std::move(arguments), &applicationObjects), &window,
                        [&window, &exitCode](bool started) {
                            if (!started) {
                                exitCode = 1;
@@ -140,6 +169,7 @@ int main(int argc, char *argv[])
     });
     const int code = application.exec();
 #ifdef Q_OS_WIN
+    application.removeNativeEventFilter(&sessionEnd);
     application.removeNativeEventFilter(&titleBarTheme);
     CoUninitialize();
 #endif

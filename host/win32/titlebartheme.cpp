@@ -4,6 +4,7 @@ namespace win32 {
 
 namespace {
 constexpr DWORD immersiveDarkModeAttribute = 20;
+constexpr DWORD cloakAttribute = 13;
 using SetWindowAttribute = HRESULT(WINAPI *)(HWND, DWORD, LPCVOID, DWORD);
 } // namespace
 
@@ -17,21 +18,28 @@ std::optional<BOOL> ImmersiveDarkModeSetting()
     return value == 0 ? TRUE : FALSE;
 }
 
-bool ApplyTitleBarTheme(HWND window)
+bool SetDwmWindowAttribute(HWND window, DWORD attribute, BOOL value)
 {
-    const std::optional<BOOL> dark = ImmersiveDarkModeSetting();
-    if (!dark)
-        return false;
     // Looked up at run time: a program that imports the DWM library does not start where it is missing.
     HMODULE dwm = LoadLibraryW(L"dwmapi.dll");
     if (!dwm)
         return false;
     const auto set = reinterpret_cast<SetWindowAttribute>(
         reinterpret_cast<void (*)()>(GetProcAddress(dwm, "DwmSetWindowAttribute")));
-    const BOOL value = *dark;
-    const bool applied = set && SUCCEEDED(set(window, immersiveDarkModeAttribute, &value, sizeof value));
+    const bool applied = set && SUCCEEDED(set(window, attribute, &value, sizeof value));
     FreeLibrary(dwm);
     return applied;
+}
+
+bool ApplyTitleBarTheme(HWND window)
+{
+    const std::optional<BOOL> dark = ImmersiveDarkModeSetting();
+    return dark && SetDwmWindowAttribute(window, immersiveDarkModeAttribute, *dark);
+}
+
+bool SetWindowCloaked(HWND window, bool cloaked)
+{
+    return SetDwmWindowAttribute(window, cloakAttribute, cloaked ? TRUE : FALSE);
 }
 
 } // namespace win32

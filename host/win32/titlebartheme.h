@@ -18,4 +18,11 @@ std::optional<BOOL> ImmersiveDarkModeSetting();
 // WM_DWMCOLORIZATIONCOLORCHANGED.
 bool ApplyTitleBarTheme(HWND window);
 
+// Sets a BOOL attribute of the window through the DWM, looked up at run time. True when it was set.
+bool SetDwmWindowAttribute(HWND window, DWORD attribute, BOOL value);
+
+// DWMWA_CLOAK (13): a cloaked window is shown, laid out and rendered into, but Windows draws none of it.
+// True when the DWM took the attribute.
+bool SetWindowCloaked(HWND window, bool cloaked);
+
 } // namespace win32
