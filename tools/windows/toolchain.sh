@@ -179,11 +179,14 @@ if ! done_step icu.installed; then
     if ! done_step icu.data; then
         say "filtering ICU's data down to $(grep -cv '^\(#\|$\)' "$here/icu-data.txt") items"
         dat=$icu_src/data/in/icudt72l.dat
-        [ -e "$dat.full" ] || mv "$dat" "$dat.full"
-        icupkg -l "$dat.full" | sort >"$work/icu-all.txt"
+        # icupkg reads only files named *.dat: the whole archive is kept aside under its own name.
+        full=$work/icu-full/icudt72l.dat
+        mkdir -p "$work/icu-full"
+        [ -e "$full" ] || mv "$dat" "$full"
+        icupkg -l "$full" | sort >"$work/icu-all.txt"
         grep -v '^\(#\|$\)' "$here/icu-data.txt" | sort >"$work/icu-keep.txt"
         comm -23 "$work/icu-all.txt" "$work/icu-keep.txt" >"$work/icu-remove.txt"
-        icupkg -r "$work/icu-remove.txt" "$dat.full" "$dat"
+        icupkg -r "$work/icu-remove.txt" "$full" "$dat"
         mark_done icu.data
     fi
     if ! done_step icu.host; then
