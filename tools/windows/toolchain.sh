@@ -34,7 +34,9 @@ qtbase_options=(-DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-lin
     -DFEATURE_testlib=OFF -DFEATURE_concurrent=OFF
     # Debian's qtbase source leaves out the wintab copy that tablet events need.
     -DFEATURE_tabletevent=OFF
-    -DFEATURE_direct2d=OFF -DFEATURE_vulkan=OFF -DFEATURE_icu=OFF -DFEATURE_ssl=OFF -DINPUT_openssl=no
+    # TLS stays (Schannel): with the ssl feature off Qt 6.4.2 still builds its Schannel plug-in, which
+    # then does not compile.
+    -DFEATURE_direct2d=OFF -DFEATURE_vulkan=OFF -DFEATURE_icu=OFF -DINPUT_openssl=no
     -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF -DFEATURE_ico=ON -DFEATURE_freetype=OFF -DFEATURE_fontconfig=OFF)
 qtdeclarative_options=(
     # Material and Basic are the styles the program uses; the rest of Controls' styles stay out.
