@@ -1,6 +1,7 @@
 #include "clirunner.h"
 
 #include "adb/adbfailure.h"
+#include "adb/devicetext.h"
 #include "batch/enablingbatch.h"
 #include "batch/issuemessagekey.h"
 #include "console.h"
@@ -54,7 +55,9 @@ QString json(const QJsonObject &document)
     return QString::fromUtf8(QJsonDocument(document).toJson(QJsonDocument::Indented));
 }
 
-// Rows of cells as left-aligned columns two spaces apart; the last cell of a row is never padded.
+// Rows of cells as left-aligned columns two spaces apart; the last cell of a row is never padded. A cell
+// longer than a device's shown text (serials are printed whole) runs past its column on its own line
+// instead of widening the column on every line.
 QString table(const QList<QStringList> &rows)
 {
     QList<qsizetype> widths;
@@ -62,29 +65,51 @@ QString table(const QList<QStringList> &rows)
         for (qsizetype i = 0; i + 1 < row.size(); ++i) {
             if (widths.size() <= i)
                 widths.append(0);
-            widths[i] = std::max(widths[i], row[i].size());
+            widths[i] = std::max(widths[i], std::min(row[i].size(), DeviceText::shownLength));
         }
     }
     QString text;
     for (const QStringList &row : rows) {
         for (qsizetype i = 0; i < row.size(); ++i)
-            text += i + 1 < row.size() ? row[i].leftJustified(widths[i] + 2) : row[i];
+            text += i + 1 < row.size() ? row[i].leftJustified(widths[i]) + u"  "_qs : row[i];
         text += u'\n';
     }
     return text;
 }
 
+// A serial on a terminal line: one word, whatever the device put in it.
+QString serialWord(const QString &serial)
+{
+    return DeviceText(serial).terminalWord();
+}
+
+QString modelCell(const std::optional<QString> &model)
+{
+    const QString cell = model ? DeviceText(*model).terminalCell() : QString();
+    return cell.isEmpty() ? QStringLiteral("-") : cell;
+}
+
+// The devices a serial of the command line names: those that report exactly it, else those whose serial
+// was printed as it (escaped, so a script passes back what it read).
+QList<UsbDevice> devicesNamed(const DeviceInventory &inventory, const QString &serial)
+{
+    QList<UsbDevice> exact;
+    QList<UsbDevice> printed;
+    for (const UsbDevice &device : inventory.devices) {
+        if (device.serial == serial)
+            exact.append(device);
+        else if (serialWord(device.serial) == serial)
+            printed.append(device);
+    }
+    return exact.isEmpty() ? printed : exact;
+}
+
 bool listedAndReady(const DeviceInventory &inventory, const QString &serial)
 {
-    bool listed = false;
-    for (const UsbDevice &device : inventory.devices) {
-        if (device.serial != serial)
-            continue;
-        if (device.state != UsbState::ready)
-            return false;
-        listed = true;
-    }
-    return listed;
+    const QList<UsbDevice> named = devicesNamed(inventory, serial);
+    return !named.isEmpty() && std::all_of(named.begin(), named.end(), [](const UsbDevice &device) {
+        return device.state == UsbState::ready;
+    });
 }
 
 } // namespace
@@ -168,7 +193,7 @@ QCoro::Task<int> CliRunner::list(bool asJson)
     }
     QList<QStringList> rows;
     for (const UsbDevice &device : inventory.devices) {
-        QStringList row{device.serial, device.model.value_or(QStringLiteral("-")), stateName(device.state)};
+        QStringList row{serialWord(device.serial), modelCell(device.model), stateName(device.state)};
         if (const std::optional<AdbIssue> issue = stateIssue(device.state))
             row.append(issueText(*issue));
         rows.append(row);
@@ -239,12 +264,10 @@ QCoro::Task<int> CliRunner::enable(CliCommand command)
             m_console.error(m_messages->emptyHelp() + u'\n');
     } else {
         for (const QString &serial : std::as_const(command.serials)) {
-            const qsizetype before = lines.size();
-            for (const UsbDevice &device : listed->devices) {
-                if (device.serial == serial)
-                    add(device);
-            }
-            if (lines.size() == before)
+            const QList<UsbDevice> named = devicesNamed(*listed, serial);
+            for (const UsbDevice &device : named)
+                add(device);
+            if (named.isEmpty())
                 lines.append(Line{serial, std::nullopt, -1, AdbIssue::deviceGone});
         }
     }
@@ -286,7 +309,7 @@ QCoro::Task<int> CliRunner::enable(CliCommand command)
         allEnabled = allEnabled && !issue;
         // Enabled, but the device did not tell its address: the user looks it up on the device.
         const QString result = issue ? issueText(*issue) : address.value_or(m_messages->missingAddress());
-        rows.append({line.serial, line.model.value_or(QStringLiteral("-")), result});
+        rows.append({serialWord(line.serial), modelCell(line.model), result});
         QJsonObject entry{{u"serial"_qs, line.serial},
                           {u"model"_qs, optionalText(line.model)},
                           {u"enabled"_qs, !issue},

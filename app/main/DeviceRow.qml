@@ -13,8 +13,10 @@ Rectangle {
 
     // Model roles.
     required property string key
-    required property string serial
     required property string displayName
+    required property string fullName
+    required property string displaySerial
+    required property string fullSerial
     required property bool selected
     required property bool checkable
     required property string statusKey
@@ -78,23 +80,36 @@ Rectangle {
                 objectName: "deviceName"
                 width: texts.width
                 text: row.name
+                // What a device reports is shown as it is, never read as markup ("<br>", "&lt;").
+                textFormat: Text.PlainText
                 font: row.styles.titleSmall
                 color: row.theme.shown.onSurface
                 wrapMode: Text.Wrap
                 // At the start edge even for a Latin model name in a right-to-left page.
                 horizontalAlignment: Text.AlignLeft
+                Accessible.description: row.fullName
+
+                FullTextTip {
+                    text: row.fullName
+                }
             }
             Label {
                 objectName: "serial"
                 width: texts.width
                 // Serials read left to right in every language (a left-to-right mark settles a serial
                 // of digits only), aligned with the name at the start edge.
-                text: "\u200E" + row.serial
+                text: "\u200E" + row.displaySerial
+                textFormat: Text.PlainText
                 font: row.styles.bodySmall
                 color: row.theme.shown.onSurfaceVariant
                 wrapMode: Text.WrapAnywhere
                 horizontalAlignment: Text.AlignLeft
-                Accessible.name: row.serial
+                Accessible.name: row.displaySerial
+                Accessible.description: row.fullSerial
+
+                FullTextTip {
+                    text: row.fullSerial
+                }
             }
             Item {
                 width: texts.width

@@ -1,6 +1,7 @@
 #include "devicepagecontroller.h"
 
 #include "adb/adbfailure.h"
+#include "adb/devicetext.h"
 #include "detached.h"
 #include "rowstatus.h"
 
@@ -327,8 +328,17 @@ void DevicePageController::publish()
         const DeviceRecord *effective = present && present->state != UsbState::ready ? nullptr : record;
         DeviceRowModel::Row row;
         row.key = key;
-        row.serial = shown.serial;
-        row.model = shown.model.value_or(record && record->device.model ? *record->device.model : QString());
+        const DeviceText serial(shown.serial);
+        row.displaySerial = serial.shown();
+        row.fullSerial = serial.isCut() ? serial.full() : QString();
+        // A name of blanks only is no name either: the screen says "Android device" rather than nothing.
+        const QString model =
+            shown.model.value_or(record && record->device.model ? *record->device.model : QString());
+        if (!model.trimmed().isEmpty()) {
+            const DeviceText name(model);
+            row.displayName = name.shown();
+            row.fullName = name.isCut() ? name.full() : QString();
+        }
         row.present = present != nullptr;
         row.state = int(shown.state);
         row.selectable = canSelect(present);
@@ -336,7 +346,6 @@ void DevicePageController::publish()
         row.phase = effective ? int(effective->phase) : -1;
         row.issue = effective && effective->issue ? int(*effective->issue) : -1;
         row.address = effective ? effective->address.value_or(QString()) : QString();
-        row.displayName = row.model;
         const RowStatus status = rowStatus(effective ? std::optional<Phase>(effective->phase) : std::nullopt,
                                            effective ? effective->issue : std::nullopt, shown.state);
         row.statusKey = status.textKey;

@@ -13,10 +13,6 @@ QVariant DeviceRowModel::data(const QModelIndex &index, int role) const
     switch (role) {
     case KeyRole:
         return row.key;
-    case SerialRole:
-        return row.serial;
-    case ModelRole:
-        return row.model;
     case PresentRole:
         return row.present;
     case StateRole:
@@ -33,6 +29,12 @@ QVariant DeviceRowModel::data(const QModelIndex &index, int role) const
         return row.address;
     case DisplayNameRole:
         return row.displayName;
+    case FullNameRole:
+        return row.fullName;
+    case DisplaySerialRole:
+        return row.displaySerial;
+    case FullSerialRole:
+        return row.fullSerial;
     case StatusKeyRole:
         return row.statusKey;
     case StatusIconRole:
@@ -50,12 +52,23 @@ QVariant DeviceRowModel::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> DeviceRowModel::roleNames() const
 {
-    return {{KeyRole, "key"},           {SerialRole, "serial"}, {ModelRole, "model"},
-            {PresentRole, "present"},   {StateRole, "state"},   {SelectableRole, "selectable"},
-            {SelectedRole, "selected"}, {PhaseRole, "phase"},   {IssueRole, "issue"},
-            {AddressRole, "address"},   {DisplayNameRole, "displayName"},
-            {StatusKeyRole, "statusKey"}, {StatusIconRole, "statusIcon"}, {StatusColorRole, "statusColor"},
-            {CheckableRole, "checkable"}, {AddressMissingRole, "addressMissing"}};
+    return {{KeyRole, "key"},
+            {PresentRole, "present"},
+            {StateRole, "state"},
+            {SelectableRole, "selectable"},
+            {SelectedRole, "selected"},
+            {PhaseRole, "phase"},
+            {IssueRole, "issue"},
+            {AddressRole, "address"},
+            {DisplayNameRole, "displayName"},
+            {FullNameRole, "fullName"},
+            {DisplaySerialRole, "displaySerial"},
+            {FullSerialRole, "fullSerial"},
+            {StatusKeyRole, "statusKey"},
+            {StatusIconRole, "statusIcon"},
+            {StatusColorRole, "statusColor"},
+            {CheckableRole, "checkable"},
+            {AddressMissingRole, "addressMissing"}};
 }
 
 void DeviceRowModel::sync(const QList<Row> &rows)

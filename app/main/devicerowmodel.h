@@ -18,8 +18,6 @@ public:
     struct Row
     {
         QString key;
-        QString serial;
-        QString model; // empty: the screen shows its "Android device" text
         bool present = false;
         int state = 0; // UsbState of the present device
         bool selectable = false;
@@ -28,9 +26,14 @@ public:
         int issue = -1; // AdbIssue of a failed record, -1 for none
         QString address;
         // What the screen shows, decided here so that the screen derives nothing: the model name (empty:
-        // the screen's "Android device" text), the status line's message key, icon name and colour role
-        // (a ColorScheme role, or "enabledStatus"), and whether the checkbox takes clicks now.
+        // the screen's "Android device" text) and the serial as DeviceText shows them, each in full only
+        // when the shown one is cut (else empty); the status line's message key, icon name and colour role
+        // (a ColorScheme role, or "enabledStatus"), and whether the checkbox takes clicks now. The
+        // device's own text never reaches the screen as it came.
         QString displayName;
+        QString fullName;
+        QString displaySerial;
+        QString fullSerial;
         QString statusKey;
         QString statusIcon;
         QString statusColor;
@@ -43,8 +46,6 @@ public:
 
     enum Role {
         KeyRole = Qt::UserRole + 1,
-        SerialRole,
-        ModelRole,
         PresentRole,
         StateRole,
         SelectableRole,
@@ -53,6 +54,9 @@ public:
         IssueRole,
         AddressRole,
         DisplayNameRole,
+        FullNameRole,
+        DisplaySerialRole,
+        FullSerialRole,
         StatusKeyRole,
         StatusIconRole,
         StatusColorRole,

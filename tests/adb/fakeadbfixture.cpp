@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QJsonDocument>
+#include <QJsonValue>
 
 #include <csignal>
 
@@ -87,4 +88,41 @@ bool processAlive(qint64 pid)
     const qsizetype close = line.lastIndexOf(')');
     const char state = close >= 0 && close + 2 < line.size() ? line[close + 2] : '?';
     return state != 'Z' && state != 'X';
+}
+
+QList<HostileDevice> hostileDevices()
+{
+    QList<HostileDevice> devices{
+        {{{u"serial"_qs, u"ESC1"_qs},
+          {u"model"_qs, u"Evil\x1b[2J\x1b[31mRED\x07\x9b"
+                        u"0m"_qs}},
+         u"ESC1"_qs,
+         u"Evil\x1b[2J\x1b[31mRED\x07\x9b"
+         u"0m"_qs},
+        {{{u"serial"_qs, u"EVIL2\nFAKE  Pixel  192.168.1.99:5555"_qs}, {u"model"_qs, u"Pixel"_qs}},
+         u"EVIL2\nFAKE  Pixel  192.168.1.99:5555"_qs,
+         u"Pixel"_qs},
+        {{{u"serial"_qs, u"RTL3"_qs}, {u"model"_qs, u"Pay\u202egpj.exe"_qs}},
+         u"RTL3"_qs,
+         u"Pay\u202egpj.exe"_qs},
+        {{{u"serial"_qs, u"LONG4"_qs}, {u"model"_qs, u"Long name "_qs.repeated(500)}},
+         u"LONG4"_qs,
+         u"Long name "_qs.repeated(500)},
+        {{{u"serial"_qs, u"NONAME5"_qs}}, u"NONAME5"_qs, std::nullopt},
+        {{{u"serial"_qs, QJsonObject{{u"hex"_qs, u"42414405ff"_qs}}},
+          {u"model"_qs, QJsonObject{{u"hex"_qs, u"50686f6e65c3"_qs}}}},
+         u"BAD\x05\ufffd"_qs,
+         u"Phone\ufffd"_qs},
+    };
+    for (qsizetype i = 0; i < devices.size(); ++i) {
+        const int n = int(i) + 1;
+        QJsonObject &device = devices[i].scenario;
+        device.insert(u"busAddress"_qs, QStringLiteral("usb:1-%1").arg(n));
+        device.insert(u"transportId"_qs, n);
+        device.insert(
+            u"addresses"_qs,
+            QStringLiteral("30: wlan0    inet 192.168.1.%1/24 brd 192.168.1.255 scope global wlan0\n")
+                .arg(n));
+    }
+    return devices;
 }

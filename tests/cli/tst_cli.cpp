@@ -24,6 +24,7 @@ struct Result
     int exitCode = -1;
     QString out;
     QString err;
+    QByteArray outBytes;
 };
 
 const QString address = QStringLiteral("192.168.1.37:5555");
@@ -70,9 +71,9 @@ Result run(const QStringList &arguments, const QString &runTree = QStringLiteral
         program.kill();
         program.waitForFinished();
     }
+    const QByteArray out = program.readAllStandardOutput();
     const Result result{program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1,
-                        QString::fromUtf8(program.readAllStandardOutput()),
-                        QString::fromUtf8(program.readAllStandardError())};
+                        QString::fromUtf8(out), QString::fromUtf8(program.readAllStandardError()), out};
     // A crash (a sanitizer's report among them) says why on standard error.
     if (result.exitCode < 0)
         qWarning("pelmora-cli crashed:\n%s", qPrintable(result.err));
@@ -95,6 +96,33 @@ QStringList cellsOf(const QString &text, const QString &serial)
     return {};
 }
 
+// What a terminal must never get from a device, looked for in the bytes written: control characters
+// but the line feed that ends a line, and the characters that reorder, hide or break text.
+QStringList unsafeIn(const QByteArray &bytes)
+{
+    QStringList found;
+    for (const char byte : bytes) {
+        const auto value = static_cast<unsigned char>(byte);
+        if ((value < 0x20 && value != '\n') || value == 0x7f)
+            found.append(QStringLiteral("byte %1").arg(value, 2, 16, QChar(u'0')));
+    }
+    for (const QChar c : QString::fromUtf8(bytes)) {
+        const QChar::Category category = c.category();
+        if ((category == QChar::Other_Control && c != u'\n') || category == QChar::Other_Format ||
+            category == QChar::Separator_Line || category == QChar::Separator_Paragraph)
+            found.append(QStringLiteral("U+%1").arg(c.unicode(), 4, 16, QChar(u'0')));
+    }
+    return found;
+}
+
+QJsonObject hostileScenario()
+{
+    QJsonArray devices;
+    for (const HostileDevice &device : hostileDevices())
+        devices.append(device.scenario);
+    return scenario(devices);
+}
+
 std::unique_ptr<AppLocalizations> catalogue(const QString &language = QStringLiteral("en"))
 {
     return lookupAppLocalizations(AppLocale(language));
@@ -115,6 +143,11 @@ private Q_SLOTS:
     void enableAllWithOneRejected();
     void namedSerials();
     void waitsForDevicesThatArriveLater();
+    void hostileTextOnOneLineEach_data();
+    void hostileTextOnOneLineEach();
+    void hostileTextExactInJson();
+    void namedByTheSerialAsPrinted_data();
+    void namedByTheSerialAsPrinted();
     void missingAdb();
     void progressOnATerminalInTheSystemLanguage();
     void terminationDuringABatch_data();
@@ -269,6 +302,78 @@ void TestCli::waitsForDevicesThatArriveLater()
     const Result early = run({u"enable"_qs, u"LATE"_qs});
     QCOMPARE(early.exitCode, 1);
     QCOMPARE(cellsOf(early.out, u"LATE"_qs), (QStringList{u"LATE"_qs, u"-"_qs, catalogue()->deviceGone()}));
+}
+
+void TestCli::hostileTextOnOneLineEach_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("enabling");
+    QTest::newRow("list") << QStringList{u"list"_qs} << false;
+    QTest::newRow("enable --all") << QStringList{u"enable"_qs, u"--all"_qs} << true;
+}
+
+// Whatever the devices report, the terminal gets one line per device and no byte it was not meant to: the
+// serial escaped as one word, the name escaped and cut short.
+void TestCli::hostileTextOnOneLineEach()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, enabling);
+    FakeAdbFixture fake(hostileScenario());
+    const Result result = run(arguments);
+    QCOMPARE(result.exitCode, 0);
+    QVERIFY2(unsafeIn(result.outBytes).isEmpty(), qPrintable(unsafeIn(result.outBytes).join(u", ")));
+    QCOMPARE(lines(result.out).size(), hostileDevices().size());
+    const QString longName = u"Long name "_qs.repeated(7).chopped(7) + u"…"_qs;
+    const QList<QStringList> shown{
+        {u"ESC1"_qs, u"Evil\\x1b[2J\\x1b[31mRED\\x07\\x9b0m"_qs},
+        {u"EVIL2\\nFAKE\\x20\\x20Pixel\\x20\\x20192.168.1.99:5555"_qs, u"Pixel"_qs},
+        {u"RTL3"_qs, u"Pay\\u202egpj.exe"_qs},
+        {u"LONG4"_qs, longName},
+        {u"NONAME5"_qs, u"-"_qs},
+        {u"BAD\\x05\ufffd"_qs, u"Phone\ufffd"_qs},
+    };
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        const QStringList cells = cellsOf(result.out, shown[i][0]);
+        QCOMPARE(cells.mid(0, 2), shown[i]);
+        QCOMPARE(cells.value(2), enabling ? QStringLiteral("192.168.1.%1:5555").arg(i + 1) : u"ready"_qs);
+    }
+}
+
+// Scripts get the exact text.
+void TestCli::hostileTextExactInJson()
+{
+    FakeAdbFixture fake(hostileScenario());
+    const Result result = run({u"list"_qs, u"--json"_qs});
+    QCOMPARE(result.exitCode, 0);
+    const QJsonArray listed = QJsonDocument::fromJson(result.outBytes).object().value(u"devices").toArray();
+    const QList<HostileDevice> devices = hostileDevices();
+    QCOMPARE(listed.size(), devices.size());
+    for (qsizetype i = 0; i < devices.size(); ++i) {
+        QCOMPARE(listed[i].toObject().value(u"serial").toString(), devices[i].serial);
+        QCOMPARE(listed[i].toObject().value(u"model"),
+                 devices[i].model ? QJsonValue(*devices[i].model) : QJsonValue(QJsonValue::Null));
+    }
+}
+
+void TestCli::namedByTheSerialAsPrinted_data()
+{
+    const HostileDevice forged = hostileDevices().at(1);
+    QTest::addColumn<QString>("serial");
+    QTest::newRow("exact") << forged.serial;
+    QTest::newRow("as printed") << u"EVIL2\\nFAKE\\x20\\x20Pixel\\x20\\x20192.168.1.99:5555"_qs;
+}
+
+// A serial is still a key: the command line takes it as the device reports it and as it was printed.
+void TestCli::namedByTheSerialAsPrinted()
+{
+    QFETCH(QString, serial);
+    FakeAdbFixture fake(hostileScenario());
+    const Result result = run({u"enable"_qs, serial});
+    QCOMPARE(result.exitCode, 0);
+    QCOMPARE(
+        lines(result.out),
+        QStringList{u"EVIL2\\nFAKE\\x20\\x20Pixel\\x20\\x20192.168.1.99:5555  Pixel  192.168.1.2:5555"_qs});
+    QCOMPARE(fake.requests().count(u"tcpip:5555"_qs), 1);
 }
 
 void TestCli::missingAdb()

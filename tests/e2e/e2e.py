@@ -32,6 +32,11 @@ OPTIONS = None
 PATIENCE = 30.0
 
 
+def isolated(device_text):
+    """A device's name as the program shows it and names it to assistive technology: an isolated run."""
+    return "\u2068" + device_text + "\u2069"
+
+
 def wait_for(condition, what, timeout=PATIENCE, explain=None):
     """The first true value of `condition`, polled; an object that vanishes mid-walk means "not yet"."""
     deadline = time.monotonic() + timeout
@@ -419,7 +424,8 @@ class EndToEnd(unittest.TestCase):
             return {seen.name: "checked" in seen.states
                     for seen in program.shown() if seen.role == "check box"}
 
-        names = [en("deviceSelection", deviceName=model) for model in ("Pixel 7", "moto g", "Nokia 5")]
+        names = [en("deviceSelection", deviceName=isolated(model))
+                 for model in ("Pixel 7", "moto g", "Nokia 5")]
         wait_for(lambda: ticks() == dict(zip(names, (True, True, False))),
                  "three rows, the ready two ticked", explain=program.explain)
         moto, nokia = (program.see("check box", name) for name in names[1:])
@@ -480,11 +486,11 @@ class EndToEnd(unittest.TestCase):
         }
         en, de, ar = self.english, self.german, self.arabic
         program = self.start(tree, "first start", scenario)
-        program.see("check box", en("deviceSelection", deviceName="Pixel 7"))
+        program.see("check box", en("deviceSelection", deviceName=isolated("Pixel 7")))
         self.assertIsNone(self.preferences())
         self.choose_language(program, en, "Deutsch")
         program.see("heading", de("devices"))
-        program.see("check box", de("deviceSelection", deviceName="Pixel 7"))
+        program.see("check box", de("deviceSelection", deviceName=isolated("Pixel 7")))
         program.see("push button", de("enable"))
         wait_for(lambda: program.frame.name == de("appTitle"), "the German window title",
                  explain=lambda: repr(program.frame.name))
@@ -532,10 +538,10 @@ class EndToEnd(unittest.TestCase):
 
     def row_layout(self, program, messages):
         """Where the first row's checkbox, name, address and copy button are, and the address's pixels."""
-        box = program.see("check box", messages("deviceSelection", deviceName="Pixel 7"))
+        box = program.see("check box", messages("deviceSelection", deviceName=isolated("Pixel 7")))
         address = program.see_text("192.168.1.23:5555")
         items = program.shown()
-        name = next(seen for seen in items if seen.role == "label" and seen.name == "Pixel 7")
+        name = next(seen for seen in items if seen.role == "label" and seen.name == isolated("Pixel 7"))
         index = next(i for i, seen in enumerate(items) if seen.name == address.name)
         copy = next(seen for seen in items[index:] if seen.role == "push button")
         self.assertEqual(copy.name, messages("copyAddress"))

@@ -29,13 +29,21 @@ QHash<QString, FakeAdbServer::Behaviour> readServices(const QJsonObject &object)
     return services;
 }
 
+// A device's text: a string (sent as UTF-8), or {"hex": "…"} for bytes that are not UTF-8.
+QByteArray readText(const QJsonValue &value)
+{
+    if (value.isObject())
+        return QByteArray::fromHex(value.toObject().value(u"hex").toString().toLatin1());
+    return value.toString().toUtf8();
+}
+
 FakeAdbServer::Device readDevice(const QJsonObject &object)
 {
     FakeAdbServer::Device device;
-    device.serial = object.value(u"serial").toString();
-    device.model = object.value(u"model").toString();
-    device.product = object.value(u"product").toString();
-    device.deviceName = object.value(u"device").toString();
+    device.serial = readText(object.value(u"serial"));
+    device.model = readText(object.value(u"model"));
+    device.product = readText(object.value(u"product"));
+    device.deviceName = readText(object.value(u"device"));
     device.busAddress = object.value(u"busAddress").toString();
     device.connectionType = object.value(u"connectionType").toString(device.connectionType);
     device.state = object.value(u"state").toString(device.state);
@@ -253,13 +261,13 @@ void FakeAdbServer::applyChanges()
         if (change.value(u"afterInventories").toInt() != m_inventories)
             continue;
         for (Device &device : m_devices) {
-            if (device.serial == change.value(u"unplug").toString())
+            if (device.serial == readText(change.value(u"unplug")))
                 device.present = false;
-            if (device.serial == change.value(u"replug").toString()) {
+            if (device.serial == readText(change.value(u"replug"))) {
                 device.present = true;
                 device.transportId = change.value(u"transportId").toInteger(device.transportId + 100);
             }
-            if (device.serial == change.value(u"serial").toString() && change.contains(u"state"))
+            if (device.serial == readText(change.value(u"serial")) && change.contains(u"state"))
                 device.state = change.value(u"state").toString();
         }
     }
@@ -296,10 +304,10 @@ FakeAdbServer::Behaviour FakeAdbServer::behaviourFor(const QHash<QString, Behavi
     return services.value(best);
 }
 
-QByteArray FakeAdbServer::protoEscape(const QString &text)
+QByteArray FakeAdbServer::protoEscape(const QByteArray &text)
 {
     QByteArray escaped;
-    for (const char byte : text.toUtf8()) {
+    for (const char byte : text) {
         const auto value = static_cast<unsigned char>(byte);
         if (value == '"' || value == '\\')
             escaped += '\\' + QByteArray(1, byte);
@@ -324,7 +332,7 @@ QByteArray FakeAdbServer::protoText(const QList<Device> &devices)
         };
         field("serial", protoEscape(device.serial));
         field("state", device.state.toUtf8());
-        field("bus_address", protoEscape(device.busAddress));
+        field("bus_address", protoEscape(device.busAddress.toUtf8()));
         field("product", protoEscape(device.product));
         field("model", protoEscape(device.model));
         field("device", protoEscape(device.deviceName));
@@ -339,15 +347,15 @@ QByteArray FakeAdbServer::devicesLong(const QList<Device> &devices)
 {
     QByteArray text;
     for (const Device &device : devices) {
-        text += device.serial.toUtf8().leftJustified(22, ' ') + ' ' + longState(device.state);
+        text += device.serial.leftJustified(22, ' ') + ' ' + longState(device.state);
         if (device.connectionType == u"USB" && !device.busAddress.isEmpty())
             text += " usb:" + device.busAddress.toUtf8().replace("usb:", "");
         if (!device.product.isEmpty())
-            text += " product:" + device.product.toUtf8();
+            text += " product:" + device.product;
         if (!device.model.isEmpty())
-            text += " model:" + device.model.toUtf8();
+            text += " model:" + device.model;
         if (!device.deviceName.isEmpty())
-            text += " device:" + device.deviceName.toUtf8();
+            text += " device:" + device.deviceName;
         text += " transport_id:" + QByteArray::number(device.transportId) + '\n';
     }
     return text;

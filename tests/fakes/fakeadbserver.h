@@ -26,10 +26,11 @@ public:
 
     struct Device
     {
-        QString serial;
-        QString model;
-        QString product;
-        QString deviceName;
+        // As the device reports them: bytes, not always UTF-8.
+        QByteArray serial;
+        QByteArray model;
+        QByteArray product;
+        QByteArray deviceName;
         QString busAddress;
         QString connectionType = QStringLiteral("USB");
         QString state = QStringLiteral("DEVICE");
@@ -47,7 +48,7 @@ public:
 
     static QByteArray protoText(const QList<Device> &devices);
     static QByteArray devicesLong(const QList<Device> &devices);
-    static QByteArray protoEscape(const QString &text);
+    static QByteArray protoEscape(const QByteArray &text);
 
 private:
     struct Step

@@ -673,6 +673,64 @@ private Q_SLOTS:
         QCOMPARE(address->property("selectedText").toString(), u"10.0.0.1:5555"_qs);
     }
 
+    // Names and serials as devices report them, hostile ones too: each on its row, plain text on one line,
+    // cut short with the whole in a tooltip, escapes in place of what would reorder or hide text, and the
+    // same in the checkbox's accessible name.
+    void deviceText()
+    {
+        const QString longName = u"Long name "_qs.repeated(500);
+        auto named = [](const QString &serial, qint64 id, std::optional<QString> model) {
+            UsbDevice shown = device(serial, UsbState::ready, id);
+            shown.model = std::move(model);
+            return shown;
+        };
+        PageFixture fixture([&](ScriptedBridge &bridge) {
+            bridge.devices =
+                listing({named(u"RTL1"_qs, 1, u"Pay\u202egpj.exe"_qs),
+                         named(u"EVIL2\nFAKE"_qs, 2, u"A<br>B &lt;i&gt;"_qs),
+                         named(u"S"_qs.repeated(100), 3, longName), named(u"NONAME4"_qs, 4, {})});
+        });
+        auto isolated = [](const QString &text) { return u"\u2068"_qs + text + u"\u2069"_qs; };
+        const QList<QQuickItem *> names = fixture.items(u"deviceName"_qs);
+        const QList<QQuickItem *> serials = fixture.items(u"serial"_qs);
+        QCOMPARE(names.size(), 4);
+        const QStringList shownNames{isolated(u"Pay\\u202egpj.exe"_qs), isolated(u"A<br>B &lt;i&gt;"_qs),
+                                     isolated(u"Long name "_qs.repeated(7).chopped(7) + u"…"_qs),
+                                     u"Android device"_qs};
+        const QStringList shownSerials{isolated(u"RTL1"_qs), isolated(u"EVIL2\\nFAKE"_qs),
+                                       isolated(u"S"_qs.repeated(63) + u"…"_qs), isolated(u"NONAME4"_qs)};
+        QAccessible::setActive(true);
+        const auto inactive = qScopeGuard([] { QAccessible::setActive(false); });
+        const QList<QQuickItem *> boxes = fixture.items(u"rowCheckBox"_qs);
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            QCOMPARE(PageFixture::text(names[i]), shownNames[i]);
+            QCOMPARE(PageFixture::text(serials[i]), u"\u200e"_qs + shownSerials[i]);
+            // Markup stays text, and a line break stays an escape: one line each.
+            QCOMPARE(names[i]->property("lineCount").toInt(), 1);
+            QCOMPARE(serials[i]->property("lineCount").toInt(), 1);
+            QCOMPARE(QAccessible::queryAccessibleInterface(boxes[i])->text(QAccessible::Name),
+                     u"Select "_qs + shownNames[i]);
+        }
+
+        // Resting on a cut name or serial shows it whole; on one shown whole, nothing.
+        auto hover = [&](QQuickItem *item) {
+            QTest::mouseMove(&fixture.window(), item->mapToScene(QPointF(4, item->height() / 2)).toPoint());
+        };
+        // The tips shown, one that is fading out included.
+        auto tips = [&] {
+            QStringList texts;
+            for (const QQuickItem *tip : fixture.items(u"fullTextTip"_qs))
+                texts.append(PageFixture::text(tip));
+            return texts;
+        };
+        hover(names[2]);
+        QTRY_COMPARE(tips(), QStringList{isolated(longName.first(255) + u"…"_qs)});
+        hover(serials[2]);
+        QTRY_COMPARE(tips(), QStringList{isolated(u"S"_qs.repeated(100))});
+        hover(names[1]);
+        QTRY_COMPARE(tips(), QStringList());
+    }
+
     // Headings, names of the controls, the hidden icon and the wordmark, as assistive technology sees them.
     void accessibility()
     {
@@ -691,7 +749,7 @@ private Q_SLOTS:
         QCOMPARE(roleOf(fixture.item(u"appTitle"_qs)), QAccessible::Heading);
         QCOMPARE(roleOf(fixture.item(u"devicesHeading"_qs)), QAccessible::Heading);
         QCOMPARE(nameOf(fixture.item(u"wordmark"_qs)), u"Quenby Studio"_qs);
-        QCOMPARE(nameOf(fixture.items(u"rowCheckBox"_qs).first()), u"Select Phone A"_qs);
+        QCOMPARE(nameOf(fixture.items(u"rowCheckBox"_qs).first()), u"Select \u2068Phone A\u2069"_qs);
         QCOMPARE(nameOf(fixture.item(u"languageButton"_qs)), u"Language"_qs);
         QCOMPARE(nameOf(fixture.item(u"enableButton"_qs)), u"Enable wireless debugging"_qs);
         QCOMPARE(nameOf(fixture.item(u"toggleAll"_qs)), u"Clear selection"_qs);

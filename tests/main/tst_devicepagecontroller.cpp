@@ -278,7 +278,7 @@ private Q_SLOTS:
         QVERIFY(!row.present);
         QCOMPARE(row.phase, int(Phase::enabled));
         QCOMPARE(row.address, QStringLiteral("10.0.0.1:5555"));
-        QCOMPARE(row.model, QStringLiteral("Phone A"));
+        QCOMPARE(row.displayName, u"\u2068Phone A\u2069"_qs);
         // Back, but not ready: the row shows the state, not the record, until it is ready again.
         bridge.devices = listing({usbDevice(QStringLiteral("A"), UsbState::offline)});
         runSync(page.refresh());
@@ -504,6 +504,39 @@ private Q_SLOTS:
         runSync(page.copy(QStringLiteral("192.168.1.37:5555")));
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("192.168.1.37:5555"));
         QCOMPARE(copied.count(), 1);
+    }
+
+    // What a tampered server's devices report reaches the rows only in the shown form: escaped, cut
+    // short, isolated; in full, for the tooltip, only when cut; no name when the device gives none.
+    void hostileTextFromTheFakeServer()
+    {
+        QJsonArray devices;
+        for (const HostileDevice &device : hostileDevices())
+            devices.append(device.scenario);
+        FakeAdbFixture fake(QJsonObject{{u"devices"_qs, devices}});
+        BundledAdb adb(FakeAdbFixture::executable());
+        DevicePageController page(adb, {}, {});
+        page.start(200ms);
+        QTRY_COMPARE_WITH_TIMEOUT(page.rows()->rowCount(), int(devices.size()), 10000);
+        auto isolated = [](const QString &text) { return u"\u2068"_qs + text + u"\u2069"_qs; };
+        const QStringList serials{u"ESC1"_qs,    u"EVIL2\\nFAKE  Pixel  192.168.1.99:5555"_qs,
+                                  u"RTL3"_qs,    u"LONG4"_qs,
+                                  u"NONAME5"_qs, u"BAD\\x05\ufffd"_qs};
+        const QStringList names{isolated(u"Evil\\x1b[2J\\x1b[31mRED\\x07\\x9b0m"_qs),
+                                isolated(u"Pixel"_qs),
+                                isolated(u"Pay\\u202egpj.exe"_qs),
+                                isolated(u"Long name "_qs.repeated(7).chopped(7) + u"…"_qs),
+                                QString(),
+                                isolated(u"Phone\ufffd"_qs)};
+        const QList<DeviceRowModel::Row> rows = page.rows()->rows();
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            QCOMPARE(rows[i].displaySerial, isolated(serials[i]));
+            QCOMPARE(rows[i].fullSerial, QString());
+            QCOMPARE(rows[i].displayName, names[i]);
+            QCOMPARE(rows[i].fullName,
+                     i == 3 ? isolated(u"Long name "_qs.repeated(26).chopped(5) + u"…"_qs) : QString());
+        }
+        runSync(page.close());
     }
 
     void endToEndWithTheFakeServer()
