@@ -173,7 +173,8 @@ def shown(root):
         seen = Seen(stack.pop())
         if "showing" in seen.states:
             result.append(seen)
-            stack.extend(reversed(list(seen.accessible)))
+            # A child that went away while the tree was walked (a closing menu) comes as None.
+            stack.extend(child for child in reversed(list(seen.accessible)) if child is not None)
     return result
 
 
