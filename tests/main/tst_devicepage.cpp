@@ -387,6 +387,9 @@ private Q_SLOTS:
         QQuickItem *page = fixture.item(u"devicePage"_qs);
         QCOMPARE(page->property("layoutName").toString(), layout);
         QCOMPARE(fixture.item(u"appIcon"_qs)->width(), iconSize);
+        // The help panel's texts follow the text scale as the page's do.
+        QCOMPARE(fixture.items(u"card-title"_qs).first()->property("font").value<QFont>().pixelSize(),
+                 qRound(14 * textScale));
         // The help column stands beside the list only in the wide layout.
         QCOMPARE(fixture.items(u"helpColumn"_qs).size(), layout == u"wide" ? 1 : 0);
         QVERIFY(fixture.item(u"helpSlot"_qs));
@@ -422,7 +425,8 @@ private Q_SLOTS:
         fixture.resize(QSize(170, 450));
         QQuickItem *toolbar = fixture.item(u"toolbar"_qs);
         QVERIFY2(toolbar->implicitHeight() > 225, qPrintable(QString::number(toolbar->implicitHeight())));
-        QQuickItem *box = toolbar->parentItem()->parentItem(); // Flickable's contentItem, then the Flickable
+        // Its slot, the Flickable's contentItem, then the Flickable.
+        QQuickItem *box = toolbar->parentItem()->parentItem()->parentItem();
         QVERIFY(box->inherits("QQuickFlickable"));
         QCOMPARE(box->height(), 225.0);
         QVERIFY(box->property("interactive").toBool());
