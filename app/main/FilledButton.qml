@@ -24,7 +24,7 @@ Button {
     verticalPadding: 10
     // The natural width comes from the text itself: a wrapped label's implicit width follows the width
     // it was last given, and a layout would then keep the button as narrow as it once was.
-    implicitWidth: Math.ceil(metrics.advanceWidth) + 2 + 26 + leftPadding + rightPadding
+    implicitWidth: Math.ceil(metrics.advanceWidth) + 2 + (busy || iconName !== "" ? 26 : 0) + leftPadding + rightPadding
     implicitHeight: Math.max(40, implicitContentHeight + topPadding + bottomPadding)
 
     TextMetrics {
@@ -47,7 +47,7 @@ Button {
 
         Item {
             id: group
-            readonly property real naturalWidth: (iconBox.visible ? iconBox.width + 8 : 0)
+            readonly property real naturalWidth: (control.busy || control.iconName !== "" ? 18 + 8 : 0)
                                                  + Math.ceil(metrics.advanceWidth) + 2
             anchors.horizontalCenter: parent.horizontalCenter
             anchors.verticalCenter: parent.verticalCenter

@@ -117,7 +117,9 @@ Rectangle {
             visible: bar.hasRetry
             enabled: bar.controller.retryFailedEnabled
             Layout.alignment: Qt.AlignRight | Qt.AlignVCenter
-            Layout.maximumWidth: firstLine.width
+            // Never wider than the line: its label wraps instead.
+            Layout.preferredWidth: Math.min(implicitWidth, bar.innerWidth)
+            Layout.maximumWidth: bar.innerWidth
             filled: bar.retryProminent
             text: bar.messages.retryFailed
             theme: bar.theme
