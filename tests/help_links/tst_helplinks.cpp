@@ -5,6 +5,7 @@
 #include <QAccessible>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QLoggingCategory>
 #include <QQmlProperty>
 #include <QScopeGuard>
 #include <QSignalSpy>
@@ -59,6 +60,8 @@ private Q_SLOTS:
     void initTestCase()
     {
         HelpLinksFixture::prepare();
+        // Off unless asked for, as for a user.
+        QLoggingCategory::setFilterRules(u"pelmora.helplinks.debug=true"_s);
         previousHandler = qInstallMessageHandler(countingHandler);
     }
 
