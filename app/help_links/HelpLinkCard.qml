@@ -172,6 +172,7 @@ Column {
                 // A long URL wraps after its slashes, dots and hyphens rather than inside its words.
                 text: card.labelIsLinkText ? HelpLinkUrls.breakableText(openButton.text) : openButton.text
                 wrapMode: Text.Wrap
+                Accessible.name: openButton.text
                 horizontalAlignment: Text.AlignLeft
                 font: card.styles.labelLarge
                 color: openButton.contentColor

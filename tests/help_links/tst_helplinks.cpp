@@ -399,6 +399,14 @@ private Q_SLOTS:
         }
         QVERIFY2(breaks >= 2, qPrintable(QString::number(breaks)));
 
+        // Assistive technology reads the link itself, without the breaks.
+        QAccessible::setActive(true);
+        const auto inactive = qScopeGuard([] { QAccessible::setActive(false); });
+        for (QQuickItem *shownLink : {link, fixture.find(u"open-link-label"_s, fixture.guideCard())}) {
+            const QString name = QAccessible::queryAccessibleInterface(shownLink)->text(QAccessible::Name);
+            QVERIFY2(name.startsWith(u"https://") && !name.contains(QChar(0x200B)), qPrintable(name));
+        }
+
         QGuiApplication::clipboard()->clear();
         link->forceActiveFocus();
         QMetaObject::invokeMethod(link, "selectAll");

@@ -699,6 +699,22 @@ private Q_SLOTS:
         QCOMPARE(nameOf(fixture.item(u"languageButton"_qs)), u"Language"_qs);
         QCOMPARE(nameOf(fixture.item(u"enableButton"_qs)), u"Enable wireless debugging"_qs);
         QCOMPARE(nameOf(fixture.item(u"toggleAll"_qs)), u"Clear selection"_qs);
+        // Disabled controls say so, and a right-to-left name comes without its direction mark.
+        auto disabled = [](QQuickItem *item) {
+            QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(item);
+            return iface && iface->state().disabled;
+        };
+        QVERIFY(!disabled(fixture.item(u"enableButton"_qs)));
+        fixture.page().setSelected(usbDevice(u"A"_qs).key(), false);
+        fixture.page().setSelected(usbDevice(u"B"_qs, UsbState::ready, 2).key(), false);
+        fixture.settle();
+        QVERIFY(disabled(fixture.item(u"enableButton"_qs)));
+        fixture.app().selectLanguage(u"ar"_qs);
+        fixture.settle();
+        QVERIFY(fixture.app().localization()->messages()->enable().startsWith(QChar(0x200F)));
+        const QString arabic = nameOf(fixture.item(u"enableButton"_qs));
+        QCOMPARE(arabic, fixture.app().localization()->messages()->enable().remove(QChar(0x200F)));
+        QVERIFY(!arabic.contains(QChar(0x200F)));
         QAccessible::setActive(false);
     }
 
