@@ -16,7 +16,7 @@ for name in appsuselighttheme textscalefactor; do
     programs+=("$work/${name}_test.exe")
     pelmora_wine_program "$work/${name}_test.exe" -ladvapi32 "$src/app/theme/win32/$name.cpp" \
         "$src/app/theme/win32/$name.h" "$src/tests/theme/win32/${name}_test.cpp" \
-        "$src/tests/support/win32check.h"
+        "$src/tests/theme/win32/registryvalue.h" "$src/tests/support/win32check.h"
 done
 
 pelmora_wine_prefix "$3"
