@@ -1,5 +1,6 @@
 #include "fakeportal.h"
 
+#include <QCoreApplication>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusVariant>
@@ -65,9 +66,15 @@ FakePortal::~FakePortal()
 
 bool FakePortal::ownerSeen(bool registered)
 {
-    return QTest::qWaitFor([registered] {
+    const bool seen = QTest::qWaitFor([registered] {
         return QDBusConnection::sessionBus().interface()->isServiceRegistered(portalService).value() == registered;
     });
+    // The reply comes after the owner change, but QtDBus hands the change to its cache through an event
+    // of this thread, which may still be waiting when the reply is in: let it through before the next
+    // fake or the code under test look at the owner.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    return seen;
 }
 
 void FakePortal::change(const QString &nameSpace, const QString &key, const QVariant &value)
