@@ -403,8 +403,7 @@ int main(int argc, char *argv[])
                           "qt.scenegraph.time.renderloop.debug=true");
     environment.push_back("PELMORA_FAKE_ADB_SCENARIO=" + scenarioFile.toStdString());
     // The saved language lives here, not in the user's folder.
-    environment.push_back("XDG_CONFIG_HOME=" +
-                          QDir(temp.path()).filePath(QStringLiteral("config")).toStdString());
+    environment.push_back("XDG_DATA_HOME=" + QDir(temp.path()).filePath(QStringLiteral("data")).toStdString());
 
     const Program pelmora{"pelmora", PELMORA_BENCH_RUN_TREE "/pelmora", {}, [&requestLog] {
                               // The first device list has been asked for, so the page shows the devices.

@@ -1,3 +1,3 @@
 #include "logging.h"
 
-Q_LOGGING_CATEGORY(lcChannel, "pelmora.channel")
+Q_LOGGING_CATEGORY(lcChannel, "pelmora.channel", QtWarningMsg)

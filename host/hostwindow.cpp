@@ -5,7 +5,9 @@
 #include "logging.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDir>
+#include <QIcon>
 #include <QMetaMethod>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -59,6 +61,12 @@ bool HostWindow::open(const QString &title)
 
     m_window = std::make_unique<QQuickWindow>();
     m_window->setTitle(title);
+#ifndef Q_OS_WIN
+    QIcon icon;
+    for (const int size : {16, 24, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/host/icons/pelmora-%1.png").arg(size), QSize(size, size));
+    m_window->setIcon(icon);
+#endif
     m_window->installEventFilter(this);
     // Until the root is in, the window stays hidden: create() makes the native window without mapping it.
     m_window->setFramePosition(origin);
@@ -111,6 +119,10 @@ bool HostWindow::load(const QString &module, const QString &type, QObject *app)
     item->setParentItem(m_window->contentItem());
     QQmlProperty(item, QStringLiteral("anchors.fill")).write(QVariant::fromValue(m_window->contentItem()));
     qCDebug(lcHost) << "root complete";
+
+    // The application sent its title while it started; the messenger delivers on the event loop, which
+    // has not turned since. Delivered now, the language's title is in place before the window shows.
+    QCoreApplication::sendPostedEvents(m_messenger.get(), QEvent::MetaCall);
 
     showAfterFirstFrame();
     return true;

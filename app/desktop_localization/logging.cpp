@@ -1,3 +1,3 @@
 #include "logging.h"
 
-Q_LOGGING_CATEGORY(lcDesktopLocalization, "pelmora.desktop_localization")
+Q_LOGGING_CATEGORY(lcDesktopLocalization, "pelmora.desktop_localization", QtWarningMsg)

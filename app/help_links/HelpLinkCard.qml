@@ -14,6 +14,7 @@ Column {
 
     required property Messages messages
     required property Theme theme
+    required property TextStyles styles
     required property url link
     required property string title
     // The open button's label. When it is the link text itself (the guide), it reads left to right in
@@ -78,8 +79,7 @@ Column {
             wrapMode: Text.Wrap
             // Explicit, so that mirroring puts a Latin title at the start edge of a right-to-left page.
             horizontalAlignment: Text.AlignLeft
-            font.pixelSize: 14
-            font.weight: Font.Medium
+            font: card.styles.labelLarge
             color: card.theme.shown.onSurface
             Accessible.role: Accessible.Heading
             Accessible.name: text
@@ -93,7 +93,7 @@ Column {
         text: card.description
         wrapMode: Text.Wrap
         horizontalAlignment: Text.AlignLeft
-        font.pixelSize: 12
+        font: card.styles.bodySmall
         lineHeight: 1.3
         color: card.theme.shown.onSurfaceVariant
     }
@@ -169,12 +169,12 @@ Column {
             Label {
                 objectName: "open-link-label"
                 Layout.fillWidth: true
-                text: openButton.text
-                // A long URL wraps at any character rather than being cut.
-                wrapMode: card.labelIsLinkText ? Text.WrapAnywhere : Text.Wrap
+                // A long URL wraps after its slashes, dots and hyphens rather than inside its words.
+                text: card.labelIsLinkText ? HelpLinkUrls.breakableText(openButton.text) : openButton.text
+                wrapMode: Text.Wrap
+                Accessible.name: openButton.text
                 horizontalAlignment: Text.AlignLeft
-                font.pixelSize: 14
-                font.weight: Font.Medium
+                font: card.styles.labelLarge
                 color: openButton.contentColor
             }
         }
@@ -189,8 +189,12 @@ Column {
 
             objectName: "show-qr-code"
             flat: true
+            // Material's buttons keep 6 px clear above and below their background; ours fill their 40 px.
+            topInset: 0
+            bottomInset: 0
+            verticalPadding: 10
             text: card.messages.showQrCode
-            font.capitalization: Font.MixedCase
+            font: card.styles.labelLarge
             icon.source: "qrc:/assets/icons/qr_code_2.svg"
             icon.color: card.theme.shown.primary
             icon.width: 18
@@ -204,8 +208,6 @@ Column {
 
             background: Rectangle {
                 implicitHeight: 40
-                y: (qrButton.height - height) / 2
-                height: 40
                 radius: 20
                 color: qrButton.down ? Qt.rgba(card.theme.shown.primary.r, card.theme.shown.primary.g, card.theme.shown.primary.b, 0.12)
                      : qrButton.hovered ? Qt.rgba(card.theme.shown.primary.r, card.theme.shown.primary.g, card.theme.shown.primary.b, 0.08) : "transparent"
@@ -219,6 +221,13 @@ Column {
 
             objectName: "copy-link"
             flat: true
+            // An icon button of 40 x 40, with no Material insets around its circle.
+            topInset: 0
+            bottomInset: 0
+            leftInset: 0
+            rightInset: 0
+            implicitWidth: 40
+            implicitHeight: 40
             icon.source: "qrc:/assets/icons/content_copy.svg"
             icon.color: card.theme.shown.onSurfaceVariant
             icon.width: 20
@@ -239,7 +248,7 @@ Column {
         text: card.messages.linkOpenFailed
         wrapMode: Text.Wrap
         horizontalAlignment: Text.AlignLeft
-        font.pixelSize: 12
+        font: card.styles.bodySmall
         color: card.theme.shown.error
         // Qt 6.4 has no live-region flag: a change of the accessible name is what reaches a screen
         // reader, so the name is empty while the line is hidden.
@@ -247,23 +256,15 @@ Column {
         Accessible.name: cardState.openFailed ? text : ""
     }
 
-    TextEdit {
+    LinkText {
         objectName: "failed-link"
         width: card.width
         visible: cardState.openFailed && !card.labelIsLinkText
-        text: cardState.linkText
-        readOnly: true
-        selectByMouse: true
-        selectByKeyboard: true
-        wrapMode: TextEdit.WrapAnywhere
-        LayoutMirroring.enabled: false
+        linkText: cardState.linkText
+        theme: card.theme
+        font: card.styles.bodySmall
         horizontalAlignment: TextEdit.AlignLeft
-        font.pixelSize: 12
         color: card.theme.shown.onSurface
-        selectionColor: card.theme.shown.primary
-        selectedTextColor: card.theme.shown.onPrimary
-        Accessible.role: Accessible.StaticText
-        Accessible.name: text
     }
 
     Component {
@@ -272,6 +273,7 @@ Column {
         ScanLinkDialog {
             messages: card.messages
             theme: card.theme
+            styles: card.styles
         }
     }
 }

@@ -13,6 +13,8 @@ Rectangle {
 
     required property Messages messages
     required property Theme theme
+    // The page hands over its styles, scaled by the user's text size.
+    property TextStyles styles: TextStyles {}
 
     signal transientMessage(string text)
 
@@ -47,6 +49,7 @@ Rectangle {
             width: cards.width
             messages: panel.messages
             theme: panel.theme
+            styles: panel.styles
             link: HelpLinkUrls.usbDebuggingGuide
             title: panel.messages.usbDebuggingGuide
             linkLabel: HelpLinkUrls.linkText(HelpLinkUrls.usbDebuggingGuide)
@@ -67,6 +70,7 @@ Rectangle {
             width: cards.width
             messages: panel.messages
             theme: panel.theme
+            styles: panel.styles
             link: HelpLinkUrls.corvettaStore
             title: panel.messages.corvetta
             linkLabel: panel.messages.getOnGooglePlay

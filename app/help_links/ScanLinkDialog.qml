@@ -14,6 +14,7 @@ Popup {
 
     required property Messages messages
     required property Theme theme
+    required property TextStyles styles
     required property string title
     required property string linkText
     required property string copyLabel
@@ -21,7 +22,10 @@ Popup {
     // The space the window leaves the dialog: at most 392 wide, 16 clear of every window edge.
     readonly property real roomWidth: dialogState.dialogWidth(parent ? parent.width : 0)
     readonly property real roomHeight: Math.max(0, (parent ? parent.height : 0) - 32)
-    readonly property real codeSide: dialogState.codeSide(roomWidth, roomHeight)
+    // What the scrolling body gets at most: the room less the close row, its divider and the paddings.
+    // The code is sized to that, so that it can always be seen whole and scanned.
+    readonly property real bodyRoom: Math.max(0, roomHeight - topPadding - bottomPadding - closeButton.height - 1)
+    readonly property real codeSide: dialogState.codeSide(roomWidth, bodyRoom)
 
     parent: Overlay.overlay
     // Centred on whole pixels, so that the code's modules fall on pixel edges.
@@ -49,8 +53,11 @@ Popup {
         linkText: dialog.linkText
     }
 
+    // The overlay that holds the dialog is outside the page's mirrored tree.
     contentItem: ColumnLayout {
         spacing: 0
+        LayoutMirroring.enabled: dialog.messages.rightToLeft
+        LayoutMirroring.childrenInherit: true
 
         RoundButton {
             id: closeButton
@@ -59,6 +66,13 @@ Popup {
             Layout.alignment: Qt.AlignRight
             Layout.rightMargin: 4
             flat: true
+            // An icon button of 40 x 40, with no Material insets around its circle.
+            topInset: 0
+            bottomInset: 0
+            leftInset: 0
+            rightInset: 0
+            implicitWidth: 40
+            implicitHeight: 40
             icon.source: "qrc:/assets/icons/close.svg"
             icon.color: dialog.theme.shown.onSurfaceVariant
             icon.width: 20
@@ -106,7 +120,7 @@ Popup {
                     text: dialog.title
                     wrapMode: Text.Wrap
                     horizontalAlignment: Text.AlignHCenter
-                    font.pixelSize: 22
+                    font: dialog.styles.titleLarge
                     color: dialog.theme.shown.onSurface
                     Accessible.role: Accessible.Heading
                     Accessible.name: text
@@ -123,24 +137,16 @@ Popup {
                     Accessible.name: dialog.messages.linkQrCode(dialog.title)
                 }
 
-                TextEdit {
+                LinkText {
                     objectName: "dialog-link"
                     Layout.fillWidth: true
                     Layout.leftMargin: 24
                     Layout.rightMargin: 24
-                    text: dialog.linkText
-                    readOnly: true
-                    selectByMouse: true
-                    selectByKeyboard: true
-                    wrapMode: TextEdit.WrapAnywhere
-                    LayoutMirroring.enabled: false
+                    linkText: dialog.linkText
+                    theme: dialog.theme
+                    font: dialog.styles.bodySmall
                     horizontalAlignment: TextEdit.AlignHCenter
-                    font.pixelSize: 12
                     color: dialog.theme.shown.onSurfaceVariant
-                    selectionColor: dialog.theme.shown.primary
-                    selectedTextColor: dialog.theme.shown.onPrimary
-                    Accessible.role: Accessible.StaticText
-                    Accessible.name: text
                 }
 
                 Button {
@@ -150,8 +156,13 @@ Popup {
                     Layout.alignment: Qt.AlignHCenter
                     Layout.maximumWidth: body.width - 32
                     flat: true
+                    // Material's buttons keep 6 px clear above and below their background; ours fill
+                    // their 40 px.
+                    topInset: 0
+                    bottomInset: 0
+                    verticalPadding: 10
                     text: dialogState.copied ? dialog.messages.linkCopied : dialog.copyLabel
-                    font.capitalization: Font.MixedCase
+                    font: dialog.styles.labelLarge
                     icon.source: dialogState.copied ? "qrc:/assets/icons/check.svg"
                                                     : "qrc:/assets/icons/content_copy.svg"
                     icon.color: dialog.theme.shown.primary
@@ -162,6 +173,14 @@ Popup {
                     Accessible.name: text
                     Accessible.onPressAction: if (enabled) copyButton.clicked()
                     onClicked: dialogState.copy()
+
+                    background: Rectangle {
+                        implicitHeight: 40
+                        radius: 20
+                        color: Qt.alpha(dialog.theme.shown.primary, copyButton.down ? 0.12 : copyButton.hovered ? 0.08 : 0)
+                        border.width: copyButton.visualFocus ? 2 : 0
+                        border.color: dialog.theme.shown.primary
+                    }
                 }
             }
         }

@@ -24,6 +24,12 @@ public:
     static const QUrl &corvettaStore();
 
     Q_INVOKABLE static QString linkText(const QUrl &link);
+    // The link text as shown: a zero-width space after every "/", "." and "-" (after the last of a run
+    // such as "//"), so that a long link wraps between its parts and never inside a word. What is opened, copied and scanned is the plain
+    // text.
+    Q_INVOKABLE static QString breakableText(const QString &text);
+    // Puts text selected in a shown link on the clipboard without the breaks breakableText() added.
+    Q_INVOKABLE static void copyShownText(const QString &text);
 
 private:
     QUrl guideUrl() const { return usbDebuggingGuide(); }

@@ -1,3 +1,3 @@
 #include "logging.h"
 
-Q_LOGGING_CATEGORY(lcHelpLinks, "pelmora.helplinks")
+Q_LOGGING_CATEGORY(lcHelpLinks, "pelmora.helplinks", QtWarningMsg)

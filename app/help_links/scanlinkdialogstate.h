@@ -28,8 +28,9 @@ public:
 
     // The dialog's width in a window of this width: at most 392, and 16 clear of both edges.
     Q_INVOKABLE static qreal dialogWidth(qreal windowWidth);
-    // The side of the code for the space available to the dialog: the smaller of (width - 32) and
-    // (height - 28), within 0..224. No code is shown at 0.
+    // The side of the code for the dialog's width and the height its scrolling body can have: the
+    // smaller of (width - 32) and (height - 28), within 0..224, so that the code fits the body whole. No
+    // code is shown at 0.
     Q_INVOKABLE static qreal codeSide(qreal availableWidth, qreal availableHeight);
 
 Q_SIGNALS:

@@ -44,6 +44,9 @@ RowLayout {
         id: copy
         objectName: "copyButton"
         Layout.alignment: Qt.AlignVCenter
+        // 40 x 40 like every other button, not Material's 48.
+        implicitWidth: 40
+        implicitHeight: 40
         icon.source: "qrc:/assets/icons/content_copy.svg"
         icon.color: line.theme.shown.onSurfaceVariant
         icon.width: 18
@@ -57,6 +60,13 @@ RowLayout {
         ToolTip.text: line.messages.copyAddress
         ToolTip.delay: 500
         onClicked: line.copyRequested(line.address)
+
+        background: Rectangle {
+            radius: 20
+            color: Qt.alpha(line.theme.shown.onSurfaceVariant, copy.down ? 0.12 : copy.hovered ? 0.08 : 0)
+            border.width: copy.visualFocus ? 2 : 0
+            border.color: line.theme.shown.primary
+        }
     }
 
     Item {

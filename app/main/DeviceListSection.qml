@@ -18,10 +18,11 @@ ColumnLayout {
 
     spacing: 12
 
-    // Anchors, not a layout: a wrapped heading keeps its true height.
+    // Anchors, not a layout: a wrapped heading keeps its true height. The row keeps the button's height
+    // while the button is hidden, so that the heading does not move when it comes.
     Item {
         Layout.fillWidth: true
-        implicitHeight: Math.max(heading.height, toggle.visible ? toggle.height : 0)
+        implicitHeight: Math.max(heading.height, toggle.visible ? toggle.height : toggle.implicitHeight)
 
         // A Text, not a Label: a Label reports itself as static text whatever role it is given.
         Text {
@@ -63,14 +64,23 @@ ColumnLayout {
         styles: section.styles
     }
 
-    EmptyState {
-        objectName: "emptyState"
+    // Takes whatever height the section is given beyond its own, with the box in its middle.
+    Item {
         Layout.fillWidth: true
+        Layout.fillHeight: true
+        implicitHeight: emptyState.implicitHeight
         visible: section.controller.showEmptyState
-        starting: section.controller.starting
-        messages: section.messages
-        theme: section.theme
-        styles: section.styles
+
+        EmptyState {
+            id: emptyState
+            objectName: "emptyState"
+            width: parent.width
+            anchors.verticalCenter: parent.verticalCenter
+            starting: section.controller.starting
+            messages: section.messages
+            theme: section.theme
+            styles: section.styles
+        }
     }
 
     Repeater {

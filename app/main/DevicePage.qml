@@ -41,6 +41,46 @@ Item {
         }
     }
 
+    // The page's parts are made once and moved into the slots of whichever layout is in force, so that
+    // a change of layout keeps what they hold: the help cards' error lines and open QR dialogs, and
+    // keyboard focus. The layouts themselves are only frames and scrollers.
+    Header {
+        id: header
+        parent: layout.item ? layout.item.headerSlot : parking
+        width: parent ? parent.width : 0
+    }
+    Section {
+        id: section
+        parent: layout.item ? layout.item.sectionSlot : parking
+        width: parent ? parent.width : 0
+        height: parent ? parent.height : 0
+    }
+    Toolbar {
+        id: toolbar
+        parent: layout.item ? layout.item.toolbarSlot : parking
+        width: parent ? parent.width : 0
+        // In the wide layout the list panel draws the band, with its rounded bottom corners.
+        color: page.wide ? "transparent" : page.theme.shown.surfaceContainerLow
+    }
+    Help {
+        id: help
+        parent: layout.item ? layout.item.helpSlot : parking
+        width: parent ? parent.width : 0
+    }
+    // Where the parts wait while one layout gives way to the next.
+    Item {
+        id: parking
+        visible: false
+    }
+
+    // The scrollers' positions, kept while their layout is rebuilt: "list" for the scroller that starts
+    // with the device list, "help" for the help column of the wide layout.
+    QtObject {
+        id: scrollPositions
+        property real list: 0
+        property real help: 0
+    }
+
     Loader {
         id: layout
         objectName: "layout"
@@ -81,27 +121,50 @@ Item {
         styles: pageStyles
     }
 
-    // The help panel goes in here (HelpLinks, with the page's messages and theme).
     component Help: HelpSlot {
         objectName: "helpSlot"
         messages: page.messages
         theme: page.theme
+        styles: pageStyles
         onTransientMessage: (text) => page.showTransientMessage(text)
     }
 
-    // A vertical scroller whose content is as wide as the view.
+    // Where a part stands in a layout: as high as the part, at least `minimumHeight`.
+    component Slot: Item {
+        required property Item part
+        property real minimumHeight: 0
+        Layout.fillWidth: true
+        implicitHeight: Math.max(part.implicitHeight, minimumHeight)
+    }
+
+    // A vertical scroller whose content is as wide as the view. Its position is kept in
+    // scrollPositions[keeps] across layouts: a new scroller goes back to it (as far as its content
+    // allows) until the user scrolls it.
     component Scroller: Flickable {
         id: scroller
         default property alias content: inner.data
+        required property string keeps
         property int sidePadding: 0
         property int topPadding: 0
         property int bottomPadding: 0
+        property bool restoring: true
         clip: true
         contentWidth: width
         contentHeight: inner.implicitHeight + topPadding + bottomPadding
         boundsBehavior: Flickable.StopAtBounds
         interactive: contentHeight > height
-        ScrollBar.vertical: ScrollBar {}
+        ScrollBar.vertical: ScrollBar {
+            onPressedChanged: if (pressed) scroller.restoring = false
+        }
+
+        function restore() {
+            if (restoring)
+                contentY = Math.max(0, Math.min(scrollPositions[keeps], contentHeight - height));
+        }
+        onContentHeightChanged: restore()
+        onHeightChanged: restore()
+        onMovementStarted: restoring = false
+        onContentYChanged: if (!restoring) scrollPositions[keeps] = contentY
 
         ColumnLayout {
             id: inner
@@ -115,6 +178,7 @@ Item {
     // The toolbar under a scrolling list: at most half the height, scrolling inside beyond that.
     component ToolbarBox: Flickable {
         id: box
+        readonly property alias slot: toolbarSlot
         Layout.fillWidth: true
         Layout.preferredHeight: Math.min(toolbar.implicitHeight, page.height / 2)
         contentWidth: width
@@ -124,9 +188,11 @@ Item {
         interactive: contentHeight > height
         ScrollBar.vertical: ScrollBar {}
 
-        Toolbar {
-            id: toolbar
+        Slot {
+            id: toolbarSlot
+            part: toolbar
             width: box.width
+            height: implicitHeight
         }
     }
 
@@ -134,10 +200,15 @@ Item {
         id: wideLayout
 
         ColumnLayout {
+            readonly property Item headerSlot: headerSlot
+            readonly property Item sectionSlot: sectionSlot
+            readonly property Item toolbarSlot: toolbarBox.slot
+            readonly property Item helpSlot: helpSlot
             spacing: 16
 
-            Header {
-                Layout.fillWidth: true
+            Slot {
+                id: headerSlot
+                part: header
                 Layout.topMargin: 16
                 Layout.leftMargin: page.margin
                 Layout.rightMargin: page.margin
@@ -150,15 +221,32 @@ Item {
                 Layout.bottomMargin: 16
                 spacing: 24
 
+                // The list and its toolbar band in one rounded panel. No clip: it would cut the band to
+                // a rectangle whose corners cover the panel's round ones.
                 Rectangle {
+                    id: listPanel
                     objectName: "listPanel"
                     Layout.fillWidth: true
                     Layout.fillHeight: true
-                    color: page.theme.shown.surface
-                    border.width: 1
-                    border.color: page.theme.shown.outlineVariant
+                    color: page.theme.shown.surfaceContainerLow
                     radius: 16
-                    clip: true
+
+                    // The band: round at the bottom like the panel, square where it meets the list.
+                    Rectangle {
+                        id: band
+                        objectName: "toolbarBand"
+                        anchors.bottom: parent.bottom
+                        width: parent.width
+                        height: toolbarBox.height + 2
+                        radius: listPanel.radius
+                        color: page.theme.shown.surfaceContainer
+                    }
+                    Rectangle {
+                        anchors.top: band.top
+                        width: parent.width
+                        height: Math.min(listPanel.radius, band.height)
+                        color: band.color
+                    }
 
                     ColumnLayout {
                         anchors.fill: parent
@@ -166,25 +254,45 @@ Item {
                         spacing: 0
 
                         Scroller {
+                            id: listScroller
                             Layout.fillWidth: true
                             Layout.fillHeight: true
+                            keeps: "list"
                             sidePadding: 16
                             topPadding: 16
                             bottomPadding: 16
-                            Section {
-                                Layout.fillWidth: true
+                            Slot {
+                                id: sectionSlot
+                                part: section
+                                // The empty state stands in the middle of the panel.
+                                minimumHeight: page.controller.showEmptyState
+                                               ? listScroller.height - listScroller.topPadding - listScroller.bottomPadding
+                                               : 0
                             }
                         }
                         Divider {}
-                        ToolbarBox {}
+                        ToolbarBox {
+                            id: toolbarBox
+                        }
+                    }
+
+                    // The outline over everything, so that nothing inside covers it.
+                    Rectangle {
+                        anchors.fill: parent
+                        color: "transparent"
+                        radius: listPanel.radius
+                        border.width: 1
+                        border.color: page.theme.shown.outlineVariant
                     }
                 }
                 Scroller {
                     objectName: "helpColumn"
                     Layout.preferredWidth: 320
                     Layout.fillHeight: true
-                    Help {
-                        Layout.fillWidth: true
+                    keeps: "help"
+                    Slot {
+                        id: helpSlot
+                        part: help
                     }
                 }
             }
@@ -195,10 +303,15 @@ Item {
         id: stackedLayout
 
         ColumnLayout {
+            readonly property Item headerSlot: headerSlot
+            readonly property Item sectionSlot: sectionSlot
+            readonly property Item toolbarSlot: toolbarBox.slot
+            readonly property Item helpSlot: helpSlot
             spacing: 0
 
-            Header {
-                Layout.fillWidth: true
+            Slot {
+                id: headerSlot
+                part: header
                 Layout.margins: page.margin
                 Layout.topMargin: 16
                 Layout.bottomMargin: 12
@@ -207,19 +320,24 @@ Item {
             Scroller {
                 Layout.fillWidth: true
                 Layout.fillHeight: true
+                keeps: "list"
                 sidePadding: page.margin
                 topPadding: 16
                 bottomPadding: 16
-                Section {
-                    Layout.fillWidth: true
+                Slot {
+                    id: sectionSlot
+                    part: section
                 }
-                Help {
-                    Layout.fillWidth: true
+                Slot {
+                    id: helpSlot
+                    part: help
                     Layout.topMargin: 24
                 }
             }
             Divider {}
-            ToolbarBox {}
+            ToolbarBox {
+                id: toolbarBox
+            }
         }
     }
 
@@ -227,31 +345,40 @@ Item {
         id: scrollingLayout
 
         ColumnLayout {
+            readonly property Item headerSlot: headerSlot
+            readonly property Item sectionSlot: sectionSlot
+            readonly property Item toolbarSlot: toolbarSlot
+            readonly property Item helpSlot: helpSlot
             spacing: 0
 
             Divider {}
             Scroller {
                 Layout.fillWidth: true
                 Layout.fillHeight: true
+                keeps: "list"
                 bottomPadding: 16
-                Header {
-                    Layout.fillWidth: true
+                Slot {
+                    id: headerSlot
+                    part: header
                     Layout.margins: page.margin
                     Layout.topMargin: 16
                     Layout.bottomMargin: 12
                 }
-                Section {
-                    Layout.fillWidth: true
+                Slot {
+                    id: sectionSlot
+                    part: section
                     Layout.leftMargin: page.margin
                     Layout.rightMargin: page.margin
                     Layout.bottomMargin: 16
                 }
                 Divider {}
-                Toolbar {
-                    Layout.fillWidth: true
+                Slot {
+                    id: toolbarSlot
+                    part: toolbar
                 }
-                Help {
-                    Layout.fillWidth: true
+                Slot {
+                    id: helpSlot
+                    part: help
                     Layout.topMargin: 24
                     Layout.leftMargin: page.margin
                     Layout.rightMargin: page.margin

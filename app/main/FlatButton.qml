@@ -13,6 +13,9 @@ Button {
     property color labelColor: theme.shown.primary
 
     flat: true
+    // Material's buttons keep 6 px clear above and below their background; ours fill their 40 px.
+    topInset: 0
+    bottomInset: 0
     horizontalPadding: 12
     verticalPadding: 8
     // The natural width comes from the text itself: a wrapped label's implicit width follows the width

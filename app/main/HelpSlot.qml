@@ -10,6 +10,7 @@ Item {
 
     required property Messages messages
     required property Theme theme
+    required property TextStyles styles
     signal transientMessage(string text)
 
     implicitHeight: panel.implicitHeight
@@ -20,6 +21,7 @@ Item {
         width: slot.width
         messages: slot.messages
         theme: slot.theme
+        styles: slot.styles
         onTransientMessage: (text) => slot.transientMessage(text)
     }
 }

@@ -20,10 +20,17 @@ Rectangle {
 
     // The advice and Retry side by side while both fit, else Retry below at the end. Anchors, not a
     // layout: a wrapped text keeps its true height.
-    readonly property bool oneLine: !retry.visible || textMetrics.advanceWidth + 2 + 8 + retry.implicitWidth <= content.width
+    readonly property bool oneLine: !retry.visible
+        || textMetrics.advanceWidth + 2 + 8 + retry.implicitWidth <= content.width - textStart
+    // The text starts after the error icon.
+    readonly property int textStart: 20 + 12
 
     implicitHeight: content.height + 24
 
+    FontMetrics {
+        id: fontMetrics
+        font: issueText.font
+    }
     TextMetrics {
         id: textMetrics
         text: issueText.text
@@ -38,11 +45,21 @@ Rectangle {
         height: panel.oneLine ? Math.max(issueText.height, retry.visible ? retry.height : 0)
                               : issueText.height + 4 + retry.height
 
+        StatusIcon {
+            objectName: "issueIcon"
+            anchors.left: parent.left
+            // On the first line of the text.
+            y: issueText.y + (Math.min(issueText.height, fontMetrics.height) - height) / 2
+            iconName: "error"
+            size: 20
+            color: panel.theme.shown.onErrorContainer
+        }
         Label {
             id: issueText
             objectName: "issueText"
             anchors.left: parent.left
-            width: parent.width - (panel.oneLine && retry.visible ? retry.width + 8 : 0)
+            anchors.leftMargin: panel.textStart
+            width: parent.width - panel.textStart - (panel.oneLine && retry.visible ? retry.width + 8 : 0)
             y: panel.oneLine ? (parent.height - height) / 2 : 0
             text: panel.messages.text(panel.controller.issueMessageKey)
             font: panel.styles.bodyMedium

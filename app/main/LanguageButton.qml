@@ -19,7 +19,11 @@ Button {
     readonly property alias menuLoader: loader
 
     flat: true
+    // Material's buttons keep 6 px clear above and below their background; ours fill their 40 px.
+    topInset: 0
+    bottomInset: 0
     horizontalPadding: 12
+    verticalPadding: 10
     implicitWidth: Math.ceil(metrics.advanceWidth) + 2 + 28 + leftPadding + rightPadding
     implicitHeight: Math.max(40, implicitContentHeight + topPadding + bottomPadding)
 

@@ -24,6 +24,7 @@ Rectangle {
     // status and Retry, the Enable button below.
     readonly property int arrangement: !hasStatus && !hasRetry ? 1 : !narrowBar && !hasRetry ? 2 : 3
     readonly property int padding: 16
+    readonly property bool retryProminent: hasRetry && controller.retryFailedEnabled && !controller.enableEnabled
 
     color: theme.shown.surfaceContainerLow
     implicitHeight: column.implicitHeight + 2 * 12
@@ -108,14 +109,18 @@ Rectangle {
             }
         }
 
-        FlatButton {
+        // When Retry is the only action to take, it is the prominent one and Enable steps back.
+        FilledButton {
             id: retryButton
             objectName: "retryFailed"
             parent: bar.arrangement === 3 ? firstLine : hiddenParts
             visible: bar.hasRetry
             enabled: bar.controller.retryFailedEnabled
             Layout.alignment: Qt.AlignRight | Qt.AlignVCenter
-            Layout.maximumWidth: firstLine.width
+            // Never wider than the line: its label wraps instead.
+            Layout.preferredWidth: Math.min(implicitWidth, bar.innerWidth)
+            Layout.maximumWidth: bar.innerWidth
+            filled: bar.retryProminent
             text: bar.messages.retryFailed
             theme: bar.theme
             labelFont: bar.styles.labelLarge
@@ -130,6 +135,7 @@ Rectangle {
             Layout.alignment: Qt.AlignRight | Qt.AlignVCenter
             Layout.maximumWidth: bar.innerWidth
             enabled: bar.controller.enableEnabled
+            filled: !bar.retryProminent
             busy: bar.controller.enabling
             iconName: "wifi"
             text: bar.controller.enabling ? bar.messages.enabling : bar.messages.enable

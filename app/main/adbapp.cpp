@@ -1,5 +1,6 @@
 #include "adbapp.h"
 
+#include "accessibility/accessiblequickitem.h"
 #include "detached.h"
 #include "l10n/supportedlocales.h"
 #include "logging.h"
@@ -33,6 +34,8 @@ AdbApp::AdbApp(std::shared_ptr<AdbBridge> adb, std::optional<QString> savedLangu
                                       [this](const QString &tag) { selectLanguage(tag); }, this))
 {
     m_pendingSave.setValue(true);
+    // Before the screens exist: the first screen reader query may come with the first frame.
+    installAccessibleQuickItems();
     if (QCoreApplication *application = QCoreApplication::instance())
         application->installEventFilter(this);
     m_page->start();

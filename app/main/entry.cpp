@@ -1,6 +1,7 @@
 #include "entry.h"
 
 #include "theme/systemcolorscheme.h"
+#include "theme/systemtextscale.h"
 
 #include "adbapp.h"
 #include "desktop_localization/desktoplocalization.h"
@@ -40,6 +41,10 @@ QCoro::Task<AdbApp *> runEntry(Messenger *messenger, QObject *owner, EntryPlaces
         [store](std::optional<QString> saved) { return saveLanguageTag(store, std::move(saved)); }, owner);
     // Light or dark as the system says, for the whole run.
     app->theme()->follow(new SystemColorScheme(app));
+    // The user's text size too, before the first frame and whenever it changes.
+    auto *textScale = new SystemTextScale(app);
+    app->setTextScale(textScale->scale());
+    QObject::connect(textScale, &SystemTextScale::scaleChanged, app, &AdbApp::setTextScale);
 
     // The last word on the private server. The page closes the bridge before the window goes, but the
     // program leaves after a bounded wait all the same; a bridge still held by a task that waits for a

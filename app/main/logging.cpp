@@ -1,3 +1,3 @@
 #include "logging.h"
 
-Q_LOGGING_CATEGORY(lcMain, "pelmora.main")
+Q_LOGGING_CATEGORY(lcMain, "pelmora.main", QtWarningMsg)

@@ -7,7 +7,7 @@
 #if defined(Q_OS_WIN)
 #include "win32/appsuselighttheme.h"
 #elif defined(Q_OS_LINUX)
-#include "portalcolorscheme.h"
+#include "portalsetting.h"
 #include <QDBusConnection>
 #endif
 
@@ -27,8 +27,10 @@ SystemColorScheme::SystemColorScheme(QObject *parent)
     : QObject(parent)
 {
 #if defined(Q_OS_LINUX)
-    m_portal = new PortalColorScheme(QDBusConnection::sessionBus(), this);
-    connect(m_portal, &PortalColorScheme::preferenceChanged, this, &SystemColorScheme::update);
+    // 1 dark, 2 light, 0 no preference.
+    m_portal = new PortalSetting(QDBusConnection::sessionBus(), QStringLiteral("org.freedesktop.appearance"),
+                                 QStringLiteral("color-scheme"), this);
+    connect(m_portal, &PortalSetting::valueChanged, this, &SystemColorScheme::update);
 #endif
     // Palette and theme changes reach the application object and every window; the filter on the
     // application sees them all. On Windows a change of the apps' mode arrives as a theme change.
@@ -60,10 +62,12 @@ bool SystemColorScheme::evaluate() const
     if (const std::optional<bool> light = appsUseLightTheme())
         return !*light;
 #elif defined(Q_OS_LINUX)
-    if (const std::optional<uint> preference = m_portal->preference()) {
-        if (*preference == 1)
+    if (const std::optional<QVariant> preference = m_portal->value()) {
+        bool ok = false;
+        const uint number = preference->toUInt(&ok);
+        if (ok && number == 1)
             return true;
-        if (*preference == 2)
+        if (ok && number == 2)
             return false;
     }
 #endif

@@ -2,7 +2,7 @@
 
 #include <QObject>
 
-class PortalColorScheme;
+class PortalSetting;
 
 // Whether the system prefers dark colours, and when that changes. On Linux the desktop portal's
 // colour-scheme setting decides; on Windows the apps' light-or-dark mode in the registry. Where these
@@ -28,6 +28,6 @@ private:
     void update();
     bool evaluate() const;
 
-    PortalColorScheme *m_portal = nullptr;
+    PortalSetting *m_portal = nullptr;
     bool m_prefersDark = false;
 };

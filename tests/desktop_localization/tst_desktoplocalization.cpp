@@ -6,6 +6,7 @@
 #include "logcapture.h"
 #include "sync.h"
 
+#include <QLoggingCategory>
 #include <QTest>
 #include <QWindow>
 
@@ -58,6 +59,9 @@ class TestDesktopLocalization : public QObject
     std::vector<MethodCall> m_calls;
 
 private Q_SLOTS:
+    // The failures are logged at debug level, which is off unless asked for, as for a user.
+    void initTestCase() { QLoggingCategory::setFilterRules(QStringLiteral("pelmora.desktop_localization.debug=true")); }
+
     void init()
     {
         m_messenger = std::make_unique<Messenger>();

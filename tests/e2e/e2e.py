@@ -55,19 +55,19 @@ def wait_for(condition, what, timeout=PATIENCE, explain=None):
 class Catalogue:
     """One language's messages, as the program has them."""
 
-    def __init__(self, tag, right_to_left=False):
+    def __init__(self, tag):
         with open(Path(OPTIONS.catalogues) / f"{tag}.json", encoding="utf-8") as file:
             self.entries = json.load(file)
-        # The program begins a right-to-left language's texts with a right-to-left mark.
-        self.mark = "\u200f" if right_to_left else ""
 
+    # The program begins a right-to-left language's texts with a right-to-left mark, but leaves it out
+    # of the accessible names: a name is the text as the catalogue has it.
     def __call__(self, key, **values):
         text = self.entries[key]
         if isinstance(text, dict):
-            return {form: self.mark + plural for form, plural in text.items()}
+            return dict(text)
         for name, value in values.items():
             text = text.replace("{" + name + "}", str(value))
-        return self.mark + text
+        return text
 
 
 class Desktop:
@@ -257,11 +257,12 @@ class Program:
         action.doAction([action.getName(i) for i in range(action.nActions)].index(name))
 
     def refuses(self, seen):
-        """True when the control is unavailable. Qt 6.4 reports every Qt Quick control as enabled and
-        sensitive (later versions report a disabled item as such); there a disabled control shows itself
-        by refusing the keyboard focus, so no keyboard user reaches it."""
-        if qt_reports_disabled_controls(self.app):
-            return "sensitive" not in Seen(seen.accessible).states
+        """True when the control is unavailable: reported as neither enabled nor sensitive (Qt 6.4 itself
+        reports every Qt Quick control as both; the program's own accessible items say otherwise), and
+        refusing the keyboard focus, so that no keyboard user reaches it."""
+        states = Seen(seen.accessible).states
+        if "enabled" in states or "sensitive" in states:
+            return False
         self._focus(seen.accessible)
         return "focused" not in Seen(seen.accessible).states
 
@@ -282,11 +283,6 @@ class Program:
             self.process.kill()
             self.process.wait()
             raise AssertionError("the program did not exit after its window was closed\n" + self.log())
-
-
-def qt_reports_disabled_controls(app):
-    version = tuple(int(part) for part in app.toolkitVersion.split(".")[:2])
-    return version >= (6, 5)
 
 
 def processes():
@@ -328,7 +324,7 @@ class EndToEnd(unittest.TestCase):
         cls.work.mkdir(parents=True, exist_ok=True)
         cls.desktop = Desktop(cls.work)
         cls.english, cls.german = Catalogue("en"), Catalogue("de")
-        cls.arabic = Catalogue("ar", right_to_left=True)
+        cls.arabic = Catalogue("ar")
 
     @classmethod
     def tearDownClass(cls):

@@ -63,5 +63,17 @@ int main(int argc, char **argv)
             ok = save(fixture.window.grabWindow(), out.filePath(u"help-links-dialog-%1.png"_s.arg(name))) && ok;
         }
     }
+    // The dialog in a window too low for the whole of it: the code fits the body, which scrolls.
+    {
+        HelpLinksFixture fixture(u"en"_s, false, QSize(600, 220));
+        fixture.click(fixture.find(u"show-qr-code"_s, fixture.guideCard()));
+        if (!QTest::qWaitFor([&] { return fixture.dialog() && fixture.dialog()->property("opened").toBool(); })) {
+            std::fprintf(stderr, "the dialog did not open\n");
+            return 1;
+        }
+        QCursor::setPos(0, 0);
+        QTest::qWait(300);
+        ok = save(fixture.window.grabWindow(), out.filePath(u"help-links-dialog-short.png"_s)) && ok;
+    }
     return ok ? 0 : 1;
 }

@@ -88,7 +88,7 @@ private Q_SLOTS:
         QGuiApplication::clipboard()->clear();
         fixture.click(fixture.find(u"dialog-copy"_s));
         QCOMPARE(decoded, QGuiApplication::clipboard()->text());
-        QCOMPARE(decoded, fixture.find(u"dialog-link"_s)->property("text").toString());
+        QCOMPARE(decoded, fixture.find(u"dialog-link"_s)->property("linkText").toString());
     }
 
     // Beyond version 40 at level M: an empty white square instead of a code.

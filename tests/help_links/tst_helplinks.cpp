@@ -5,6 +5,7 @@
 #include <QAccessible>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QLoggingCategory>
 #include <QQmlProperty>
 #include <QScopeGuard>
 #include <QSignalSpy>
@@ -59,6 +60,8 @@ private Q_SLOTS:
     void initTestCase()
     {
         HelpLinksFixture::prepare();
+        // Off unless asked for, as for a user.
+        QLoggingCategory::setFilterRules(u"pelmora.helplinks.debug=true"_s);
         previousHandler = qInstallMessageHandler(countingHandler);
     }
 
@@ -126,7 +129,7 @@ private Q_SLOTS:
         QCOMPARE(attached(errorLine, "Accessible.name").toString(), u"Couldn't open the link."_s);
         QCOMPARE(failedLink->isVisible(), store);
         if (store) {
-            QCOMPARE(failedLink->property("text").toString(), storeText);
+            QCOMPARE(failedLink->property("linkText").toString(), storeText);
             QVERIFY(failedLink->property("selectByMouse").toBool());
         }
         QVERIFY(open->isEnabled());
@@ -230,7 +233,7 @@ private Q_SLOTS:
             QCOMPARE(attached(close, "ToolTip.text").toString(), u"Close dialog"_s);
             QCOMPARE(fixture.find(u"dialog-title"_s)->property("text").toString(), u"Corvetta - Debug Toolbox"_s);
             QCOMPARE(role(fixture.find(u"dialog-title"_s)), QAccessible::Heading);
-            QCOMPARE(fixture.find(u"dialog-link"_s)->property("text").toString(), storeText);
+            QCOMPARE(fixture.find(u"dialog-link"_s)->property("linkText").toString(), storeText);
             QCOMPARE(attached(fixture.find(u"qr-code"_s), "Accessible.name").toString(),
                      u"QR code for Corvetta - Debug Toolbox"_s);
 
@@ -302,8 +305,12 @@ private Q_SLOTS:
         QTest::newRow("392 wide, tall") << QSize(392, 900) << 360.0 << 224.0;
         QTest::newRow("wide and tall") << QSize(900, 900) << 392.0 << 224.0;
         QTest::newRow("narrow") << QSize(200, 900) << 168.0 << 136.0;
-        QTest::newRow("short") << QSize(600, 220) << 392.0 << 160.0;  // (220 - 32) - 28
-        QTest::newRow("just no room") << QSize(600, 60) << 392.0 << 0.0; // (60 - 32) - 28
+        // The body under the close row gets the room less 4 + 16 of padding, 40 of close row and 1 of
+        // divider; the code that less 28.
+        QTest::newRow("room for the largest") << QSize(600, 380) << 392.0 << 224.0;
+        QTest::newRow("lower") << QSize(600, 300) << 392.0 << 179.0; // (300 - 32) - 61 - 28
+        QTest::newRow("short") << QSize(600, 220) << 392.0 << 99.0;  // (220 - 32) - 61 - 28
+        QTest::newRow("just no room") << QSize(600, 121) << 392.0 << 0.0; // (121 - 32) - 61 - 28
         QTest::newRow("tiny") << QSize(600, 40) << 392.0 << 0.0;
     }
     void dialogSizing()
@@ -321,8 +328,16 @@ private Q_SLOTS:
         QCOMPARE(dialog->property("codeSide").toReal(), side);
         QQuickItem *code = fixture.find(u"qr-code"_s);
         QCOMPARE(code->isVisible(), side > 0);
-        if (side > 0)
+        if (side > 0) {
             QTRY_COMPARE(code->size(), QSizeF(side, side));
+            // The code fits its scrolling body, so that it can be scrolled into view whole.
+            QQuickItem *body = code->parentItem();
+            while (body && !body->inherits("QQuickFlickable"))
+                body = body->parentItem();
+            QVERIFY(body);
+            QVERIFY2(code->height() <= body->height(),
+                     qPrintable(u"%1 in %2"_s.arg(code->height()).arg(body->height())));
+        }
         QVERIFY(dialog->property("height").toReal() <= std::max(0, window.height() - 32));
         for (const char *name : {"close-dialog", "dialog-title", "dialog-link", "dialog-copy"})
             QVERIFY2(fixture.find(QString::fromLatin1(name))->isVisible(), name);
@@ -347,7 +362,56 @@ private Q_SLOTS:
             const qreal cardRight = card->mapToScene(QPointF(card->width(), 0)).x();
             QVERIFY(qAbs(open->mapToScene(QPointF(open->width(), 0)).x() - cardRight) < 1);
         }
-        QCOMPARE(fixture.find(u"open-link-label"_s, fixture.guideCard())->property("text").toString(), guideText);
+        QCOMPARE(fixture.find(u"open-link-label"_s, fixture.guideCard())->property("text").toString().remove(QChar(0x200B)),
+                 guideText);
+
+        // The dialog is mirrored too: its close button at the left, the copy button's icon at the right
+        // of its label.
+        fixture.click(fixture.find(u"show-qr-code"_s, fixture.storeCard()));
+        QTRY_VERIFY(fixture.dialog() && fixture.dialog()->property("opened").toBool());
+        QQuickItem *close = fixture.find(u"close-dialog"_s);
+        QQuickItem *content = fixture.dialog()->property("contentItem").value<QQuickItem *>();
+        QVERIFY(close->mapToItem(content, QPointF(close->width(), 0)).x() < content->width() / 2);
+        QVERIFY(fixture.find(u"dialog-copy"_s)->property("mirrored").toBool());
+    }
+
+    // A long link wraps after "/", "." or "-" only, never inside a word; what is copied from the shown
+    // text is the link as it is.
+    void linksWrapBetweenTheirParts()
+    {
+        HelpLinksFixture fixture(u"en"_s, false, QSize(200, 900));
+        fixture.click(fixture.find(u"show-qr-code"_s, fixture.storeCard()));
+        QTRY_VERIFY(fixture.dialog() && fixture.dialog()->property("opened").toBool());
+        QQuickItem *link = fixture.find(u"dialog-link"_s);
+        const QString shown = link->property("text").toString();
+        int breaks = 0;
+        qreal lineTop = 0;
+        for (int i = 0; i < shown.size(); ++i) {
+            QRectF at;
+            QMetaObject::invokeMethod(link, "positionToRectangle", Q_RETURN_ARG(QRectF, at), Q_ARG(int, i));
+            if (i > 0 && at.top() > lineTop) {
+                ++breaks;
+                const QString before = shown.left(i).remove(QChar(0x200B));
+                QVERIFY2(before.endsWith(u'/') || before.endsWith(u'.') || before.endsWith(u'-'),
+                         qPrintable(before));
+            }
+            lineTop = at.top();
+        }
+        QVERIFY2(breaks >= 2, qPrintable(QString::number(breaks)));
+
+        // Assistive technology reads the link itself, without the breaks.
+        QAccessible::setActive(true);
+        const auto inactive = qScopeGuard([] { QAccessible::setActive(false); });
+        for (QQuickItem *shownLink : {link, fixture.find(u"open-link-label"_s, fixture.guideCard())}) {
+            const QString name = QAccessible::queryAccessibleInterface(shownLink)->text(QAccessible::Name);
+            QVERIFY2(name.startsWith(u"https://") && !name.contains(QChar(0x200B)), qPrintable(name));
+        }
+
+        QGuiApplication::clipboard()->clear();
+        link->forceActiveFocus();
+        QMetaObject::invokeMethod(link, "selectAll");
+        QTest::keySequence(&fixture.window, QKeySequence::Copy);
+        QCOMPARE(QGuiApplication::clipboard()->text(), storeText);
     }
 };
 

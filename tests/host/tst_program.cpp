@@ -8,6 +8,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
@@ -41,6 +42,9 @@ public:
     Q_DISABLE_COPY_MOVE(XDisplay)
 
     bool isOpen() const { return !xcb_connection_has_error(m_connection); }
+
+    // Whether the window carries pictures of its own for the window manager (_NET_WM_ICON).
+    bool hasIcon(xcb_window_t window) { return !property(window, atom("_NET_WM_ICON"), XCB_ATOM_CARDINAL).isEmpty(); }
 
     struct Window
     {
@@ -140,6 +144,7 @@ private Q_SLOTS:
     void initTestCase();
     void runAndClose_data();
     void runAndClose();
+    void savedLanguageTitleFromTheStart();
     void failsWithoutItsModules();
 
 private:
@@ -173,7 +178,7 @@ std::unique_ptr<QProcess> TestProgram::start(const QString &runTree, const QJson
     env.insert(QStringLiteral("PELMORA_FAKE_ADB_SCENARIO"), scenarioFile);
     env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("pelmora.host.debug=true"));
     // The saved language lives here, not in the user's folder.
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_temp.filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), m_temp.filePath(QStringLiteral("data")));
     for (const QString &setting : environment)
         env.insert(setting.section(u'=', 0, 0), setting.section(u'=', 1));
     program->setProcessEnvironment(env);
@@ -247,6 +252,7 @@ void TestProgram::runAndClose()
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(startLog), 10000);
     QCOMPARE(window->title, QStringLiteral("Pelmora"));
     QCOMPARE(window->geometry, geometry);
+    QVERIFY(m_display.hasIcon(window->id));
 
     QFile starts(startLog);
     QVERIFY(starts.open(QIODevice::ReadOnly));
@@ -299,6 +305,37 @@ void TestProgram::runAndClose()
         QVERIFY2(!socket.waitForConnected(1000),
                  qPrintable(QStringLiteral("port %1 still listens").arg(port)));
     }
+}
+
+// With a saved language the window shows with that language's title from its first moment: it is
+// looked at every few milliseconds from before it is mapped.
+void TestProgram::savedLanguageTitleFromTheStart()
+{
+    const QString folder = m_temp.filePath(QStringLiteral("data/com.quenby/Pelmora"));
+    QVERIFY(QDir().mkpath(folder));
+    QFile preferences(QDir(folder).filePath(QStringLiteral("preferences.json")));
+    QVERIFY(preferences.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    preferences.write(R"({"languageTag":"de"})");
+    preferences.close();
+    const auto removePreferences = qScopeGuard([&preferences] { preferences.remove(); });
+
+    auto program = start(QStringLiteral(PELMORA_TEST_RUN_TREE), {});
+    QVERIFY(program && program->waitForStarted());
+    std::optional<XDisplay::Window> window;
+    QElapsedTimer waited;
+    waited.start();
+    while (!window && waited.elapsed() < 20000) {
+        for (const auto &candidate : m_display.windowsOf(program->processId())) {
+            if (candidate.viewable)
+                window = candidate;
+        }
+        QTest::qSleep(5);
+    }
+    QVERIFY(window);
+    QCOMPARE(window->title, QStringLiteral("Debugging über WLAN aktivieren"));
+    m_display.askToClose(window->id);
+    QVERIFY(program->waitForFinished(15000));
+    QCOMPARE(program->exitCode(), 0);
 }
 
 void TestProgram::failsWithoutItsModules()

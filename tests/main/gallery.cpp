@@ -1,6 +1,7 @@
 // Renders the screenshot gallery of the device page: one PNG per state, into the folder given as the
 // first argument. Run under Xvfb by tools/screenshots.sh (a real window, so Material draws its shadows).
 
+#include "adb/deviceinventory.h"
 #include "pagefixture.h"
 
 #include <QCursor>
@@ -13,15 +14,15 @@
 
 namespace {
 
+// As a server lists them, so that the models go through the same rules as on the real page
+// ("Pixel_8" is shown as "Pixel 8").
 QList<UsbDevice> mixedDevices()
 {
-    UsbDevice pixel = usbDevice(u"R58N12ABCDE"_qs, UsbState::ready, 1);
-    pixel.model = u"Pixel_8"_qs;
-    UsbDevice tablet = usbDevice(u"HT7A1B234567"_qs, UsbState::ready, 2);
-    tablet.model = u"SM_X200"_qs;
-    UsbDevice locked = usbDevice(u"ZY22FQ9K8L"_qs, UsbState::unauthorized, 3);
-    locked.model.reset();
-    return {pixel, tablet, locked};
+    return parseDevicesLong(QStringLiteral(
+                                "R58N12ABCDE            device usb:1-1 product:shiba model:Pixel_8 device:shiba transport_id:1\n"
+                                "HT7A1B234567           device usb:1-2 product:gta8 model:SM_X200 device:gta8 transport_id:2\n"
+                                "ZY22FQ9K8L             unauthorized usb:1-3 transport_id:3\n"))
+        .devices;
 }
 
 struct Shot

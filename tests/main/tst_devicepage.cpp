@@ -387,6 +387,9 @@ private Q_SLOTS:
         QQuickItem *page = fixture.item(u"devicePage"_qs);
         QCOMPARE(page->property("layoutName").toString(), layout);
         QCOMPARE(fixture.item(u"appIcon"_qs)->width(), iconSize);
+        // The help panel's texts follow the text scale as the page's do.
+        QCOMPARE(fixture.items(u"card-title"_qs).first()->property("font").value<QFont>().pixelSize(),
+                 qRound(14 * textScale));
         // The help column stands beside the list only in the wide layout.
         QCOMPARE(fixture.items(u"helpColumn"_qs).size(), layout == u"wide" ? 1 : 0);
         QVERIFY(fixture.item(u"helpSlot"_qs));
@@ -422,7 +425,8 @@ private Q_SLOTS:
         fixture.resize(QSize(170, 450));
         QQuickItem *toolbar = fixture.item(u"toolbar"_qs);
         QVERIFY2(toolbar->implicitHeight() > 225, qPrintable(QString::number(toolbar->implicitHeight())));
-        QQuickItem *box = toolbar->parentItem()->parentItem(); // Flickable's contentItem, then the Flickable
+        // Its slot, the Flickable's contentItem, then the Flickable.
+        QQuickItem *box = toolbar->parentItem()->parentItem()->parentItem();
         QVERIFY(box->inherits("QQuickFlickable"));
         QCOMPARE(box->height(), 225.0);
         QVERIFY(box->property("interactive").toBool());
@@ -753,6 +757,22 @@ private Q_SLOTS:
         QCOMPARE(nameOf(fixture.item(u"languageButton"_qs)), u"Language"_qs);
         QCOMPARE(nameOf(fixture.item(u"enableButton"_qs)), u"Enable wireless debugging"_qs);
         QCOMPARE(nameOf(fixture.item(u"toggleAll"_qs)), u"Clear selection"_qs);
+        // Disabled controls say so, and a right-to-left name comes without its direction mark.
+        auto disabled = [](QQuickItem *item) {
+            QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(item);
+            return iface && iface->state().disabled;
+        };
+        QVERIFY(!disabled(fixture.item(u"enableButton"_qs)));
+        fixture.page().setSelected(usbDevice(u"A"_qs).key(), false);
+        fixture.page().setSelected(usbDevice(u"B"_qs, UsbState::ready, 2).key(), false);
+        fixture.settle();
+        QVERIFY(disabled(fixture.item(u"enableButton"_qs)));
+        fixture.app().selectLanguage(u"ar"_qs);
+        fixture.settle();
+        QVERIFY(fixture.app().localization()->messages()->enable().startsWith(QChar(0x200F)));
+        const QString arabic = nameOf(fixture.item(u"enableButton"_qs));
+        QCOMPARE(arabic, fixture.app().localization()->messages()->enable().remove(QChar(0x200F)));
+        QVERIFY(!arabic.contains(QChar(0x200F)));
         QAccessible::setActive(false);
     }
 

@@ -1,19 +1,15 @@
 #include "theme/systemcolorscheme.h"
 #include "theme/theme.h"
+#include "fakeportal.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
-#include <QDBusContext>
-#include <QDBusMessage>
-#include <QDBusVariant>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPalette>
 #include <QSignalSpy>
 #include <QTest>
-#include <QThread>
 
-#include <atomic>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -21,8 +17,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString portalService = u"org.freedesktop.portal.Desktop"_s;
-const QString portalPath = u"/org/freedesktop/portal/desktop"_s;
-const QString settingsInterface = u"org.freedesktop.portal.Settings"_s;
 
 QPalette palette(bool dark)
 {
@@ -32,113 +26,17 @@ QPalette palette(bool dark)
     return p;
 }
 
+const QString appearance = u"org.freedesktop.appearance"_s;
+const QString colorScheme = u"color-scheme"_s;
+
+// A portal that holds a colour scheme.
+struct ColorSchemePortal : FakePortal
+{
+    explicit ColorSchemePortal(uint value) { set(appearance, colorScheme, value); }
+    void setColorScheme(uint value) { change(appearance, colorScheme, value); }
+};
+
 } // namespace
-
-// The portal's Settings object as the desktops serve it: Read answers a variant inside a variant.
-// It runs in a thread of its own because the code under test blocks on its first read.
-class FakeSettings : public QObject, protected QDBusContext
-{
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.Settings")
-
-public:
-    std::atomic<uint> colorScheme = 0;
-    // A portal that is still starting answers late.
-    std::atomic<int> delayMs = 0;
-
-public Q_SLOTS:
-    Q_SCRIPTABLE QDBusVariant Read(const QString &nameSpace, const QString &key)
-    {
-        if (nameSpace != u"org.freedesktop.appearance"_s || key != u"color-scheme"_s) {
-            sendErrorReply(u"org.freedesktop.portal.Error.NotFound"_s, u"Requested setting not found"_s);
-            return {};
-        }
-        QThread::msleep(delayMs.exchange(0));
-        return QDBusVariant(QVariant::fromValue(QDBusVariant(QVariant::fromValue(colorScheme.load()))));
-    }
-};
-
-class FakePortal
-{
-public:
-    explicit FakePortal(uint colorScheme)
-        : m_bus(QDBusConnection::connectToBus(QDBusConnection::SessionBus, u"fake-portal"_s))
-    {
-        m_settings.colorScheme = colorScheme;
-        m_thread.start();
-        m_settings.moveToThread(&m_thread);
-        QVERIFY(m_bus.isConnected());
-        QVERIFY(m_bus.registerObject(portalPath, &m_settings, QDBusConnection::ExportScriptableSlots));
-        QVERIFY(m_bus.registerService(portalService));
-        QVERIFY(ownerSeen(true));
-        m_registered = true;
-    }
-
-    ~FakePortal()
-    {
-        m_bus.unregisterService(portalService);
-        m_bus.unregisterObject(portalPath);
-        QDBusConnection::disconnectFromBus(u"fake-portal"_s);
-        ownerSeen(false);
-        // Only the object's own thread may hand it back before it is destroyed here.
-        QThread *owner = QThread::currentThread();
-        QMetaObject::invokeMethod(
-            &m_settings, [this, owner] { m_settings.moveToThread(owner); }, Qt::BlockingQueuedConnection);
-        m_thread.quit();
-        m_thread.wait();
-    }
-
-    bool registered() const { return m_registered; }
-
-    // QtDBus keeps the owner of a watched name in a cache of its own, filled from the bus's owner
-    // changes. A fake registered before the last fake's departure reached the cache would have its
-    // signals dropped as coming from a stranger: wait until the application's connection sees the
-    // change. A reply to a call on that connection comes after every signal the bus sent before it.
-    static bool ownerSeen(bool registered)
-    {
-        return QTest::qWaitFor([registered] {
-            return QDBusConnection::sessionBus().interface()->isServiceRegistered(portalService).value() == registered;
-        });
-    }
-    void delayNextRead(int ms) { m_settings.delayMs = ms; }
-
-    // What the desktop does when the user switches: the new value, and the signal.
-    void change(const QString &nameSpace, const QString &key, uint value)
-    {
-        if (nameSpace == u"org.freedesktop.appearance"_s && key == u"color-scheme"_s)
-            m_settings.colorScheme = value;
-        QDBusMessage signal = QDBusMessage::createSignal(portalPath, settingsInterface, u"SettingChanged"_s);
-        signal << nameSpace << key << QVariant::fromValue(QDBusVariant(QVariant::fromValue(value)));
-        QVERIFY(m_bus.send(signal));
-    }
-
-    void setColorScheme(uint value) { change(u"org.freedesktop.appearance"_s, u"color-scheme"_s, value); }
-
-private:
-    QDBusConnection m_bus;
-    QThread m_thread;
-    FakeSettings m_settings;
-    bool m_registered = false;
-};
-
-// Counts the portal's SettingChanged signals as this process receives them: once it has seen the last
-// one sent, the code under test, subscribed on the same connection, has been handed all of them.
-class SettingChangedCounter : public QObject
-{
-    Q_OBJECT
-
-public:
-    int count = 0;
-
-    SettingChangedCounter()
-    {
-        QDBusConnection::sessionBus().connect(portalService, portalPath, settingsInterface, u"SettingChanged"_s,
-                                              this, SLOT(received()));
-    }
-
-private Q_SLOTS:
-    void received() { ++count; }
-};
 
 // Runs on a private session bus (dbus-run-session, see CMakeLists.txt) with a fake desktop portal.
 class TestSystemColorScheme : public QObject
@@ -176,9 +74,9 @@ private Q_SLOTS:
         QFETCH(bool, darkPalette);
         QFETCH(bool, dark);
         QGuiApplication::setPalette(palette(darkPalette));
-        std::unique_ptr<FakePortal> fake;
+        std::unique_ptr<ColorSchemePortal> fake;
         if (portal) {
-            fake = std::make_unique<FakePortal>(colorScheme);
+            fake = std::make_unique<ColorSchemePortal>(colorScheme);
             QVERIFY(fake->registered());
         }
         QVERIFY(QDBusConnection::sessionBus().interface()->isServiceRegistered(portalService) == portal);
@@ -191,7 +89,7 @@ private Q_SLOTS:
     // that should not have come would be seen before it.
     void followsThePortal()
     {
-        FakePortal fake(2);
+        ColorSchemePortal fake(2);
         QVERIFY(fake.registered());
         SystemColorScheme system;
         SettingChangedCounter received;
@@ -206,9 +104,9 @@ private Q_SLOTS:
         QVERIFY(theme.dark());
 
         // Only the last of these four is about the colour scheme.
-        fake.change(u"org.freedesktop.appearance"_s, u"accent-color"_s, 2);
-        fake.change(u"org.gnome.desktop.interface"_s, u"color-scheme"_s, 2);
-        fake.change(u"org.gnome.desktop.interface"_s, u"color-scheme"_s, 1);
+        fake.change(appearance, u"accent-color"_s, 2u);
+        fake.change(u"org.gnome.desktop.interface"_s, colorScheme, 2u);
+        fake.change(u"org.gnome.desktop.interface"_s, colorScheme, 1u);
         fake.setColorScheme(2);
         QTRY_COMPARE(received.count, 5);
         QTRY_VERIFY(!system.prefersDark());
@@ -234,7 +132,7 @@ private Q_SLOTS:
     // The first read waits only briefly; a late answer still counts when it comes.
     void latePortalAnswer()
     {
-        FakePortal fake(1);
+        ColorSchemePortal fake(1);
         QVERIFY(fake.registered());
         fake.delayNextRead(900);
         QElapsedTimer started;

@@ -1,4 +1,4 @@
-#include "portalcolorscheme.h"
+#include "portalsetting.h"
 
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
@@ -12,31 +12,28 @@ namespace {
 const QString service = u"org.freedesktop.portal.Desktop"_s;
 const QString path = u"/org/freedesktop/portal/desktop"_s;
 const QString interface = u"org.freedesktop.portal.Settings"_s;
-const QString appearance = u"org.freedesktop.appearance"_s;
-const QString colorScheme = u"color-scheme"_s;
 
-// The first read decides the colours of the first frame, so it blocks, but only this long: a portal
-// that has to be started first can take many seconds, and its answer then arrives later instead.
+// The first read decides the first frame (its colours, its text size), so it blocks, but only this
+// long: a portal that has to be started first can take many seconds, and its answer then arrives later
+// instead.
 constexpr int firstReadTimeoutMs = 500;
 
 // Read answers a variant inside a variant (v of v of u), SettingChanged a plain variant; ReadOne of
 // newer portals also a plain one. Unwrap whatever nesting there is.
-std::optional<uint> colorSchemeValue(QVariant value)
+QVariant unwrapped(QVariant value)
 {
     while (value.metaType() == QMetaType::fromType<QDBusVariant>())
         value = value.value<QDBusVariant>().variant();
-    bool ok = false;
-    const uint number = value.toUInt(&ok);
-    if (!ok)
-        return std::nullopt;
-    return number;
+    return value;
 }
 
 } // namespace
 
-PortalColorScheme::PortalColorScheme(const QDBusConnection &bus, QObject *parent)
+PortalSetting::PortalSetting(const QDBusConnection &bus, QString nameSpace, QString key, QObject *parent)
     : QObject(parent)
     , m_bus(bus)
+    , m_nameSpace(std::move(nameSpace))
+    , m_key(std::move(key))
 {
     if (!m_bus.isConnected())
         return;
@@ -45,14 +42,14 @@ PortalColorScheme::PortalColorScheme(const QDBusConnection &bus, QObject *parent
                   SLOT(settingChanged(QString, QString, QDBusVariant)));
 
     QDBusMessage read = QDBusMessage::createMethodCall(service, path, interface, u"Read"_s);
-    read << appearance << colorScheme;
+    read << m_nameSpace << m_key;
     const QDBusMessage reply = m_bus.call(read, QDBus::Block, firstReadTimeoutMs);
     if (reply.type() == QDBusMessage::ErrorMessage && reply.errorName() == u"org.freedesktop.DBus.Error.NoReply"_s) {
         auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(read), this);
         connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher *call) {
             call->deleteLater();
             // A change signalled while the slow read was under way is newer than its answer.
-            if (!m_preference)
+            if (!m_value)
                 readReply(call->reply());
         });
         return;
@@ -60,24 +57,24 @@ PortalColorScheme::PortalColorScheme(const QDBusConnection &bus, QObject *parent
     readReply(reply);
 }
 
-void PortalColorScheme::readReply(const QDBusMessage &reply)
+void PortalSetting::readReply(const QDBusMessage &reply)
 {
     // Errors (no portal, no such method, org.freedesktop.portal.Error.NotFound) all mean: no answer.
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
         return;
-    setPreference(colorSchemeValue(reply.arguments().constFirst()));
+    setValue(unwrapped(reply.arguments().constFirst()));
 }
 
-void PortalColorScheme::settingChanged(const QString &nameSpace, const QString &key, const QDBusVariant &value)
+void PortalSetting::settingChanged(const QString &nameSpace, const QString &key, const QDBusVariant &value)
 {
-    if (nameSpace == appearance && key == colorScheme)
-        setPreference(colorSchemeValue(value.variant()));
+    if (nameSpace == m_nameSpace && key == m_key)
+        setValue(unwrapped(value.variant()));
 }
 
-void PortalColorScheme::setPreference(std::optional<uint> preference)
+void PortalSetting::setValue(std::optional<QVariant> value)
 {
-    if (preference == m_preference)
+    if (value == m_value)
         return;
-    m_preference = preference;
-    Q_EMIT preferenceChanged();
+    m_value = std::move(value);
+    Q_EMIT valueChanged();
 }
