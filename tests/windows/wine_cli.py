@@ -9,12 +9,9 @@ Run by run_wine_test.sh, which prepares the Wine environment.
 """
 
 import json
-import os
 import pathlib
-import signal
 import subprocess
 import sys
-import time
 
 sys.path.insert(0, str(pathlib.Path(__file__).parent))
 import winetest  # noqa: E402
