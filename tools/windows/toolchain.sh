@@ -57,15 +57,20 @@ qcoro_options=(-G Ninja -DCMAKE_BUILD_TYPE=Release -DUSE_QT_VERSION=6 -DBUILD_SH
 icu_options=(--enable-shared --disable-static --disable-tests --disable-samples --disable-extras
     --disable-tools --disable-icuio --disable-layoutex --with-data-packaging=library)
 
-key=$( { cat "$here/SHA256SUMS" "$here/mingw-w64.cmake" "$here/icu-data.txt"
-         printf '%s\n' "$triple" "$($triple-g++-posix --version 2>/dev/null | head -n 1)" \
-             "${qt_common[@]}" "${qtbase_options[@]}" -- "${qtdeclarative_options[@]}" "${qtdeclarative_unused[@]}" -- \
-             "${qtsvg_options[@]}" -- "${qcoro_options[@]}" -- "${icu_options[@]}"; } | sha256sum | cut -c1-12)
-prefix=$cache/windows-$key
-work=$cache/windows-$key.build
-stamps=$work/stamps
+# The prefix's name. The compiler's version is part of it, so it is worked out after the packages are
+# installed when building (without the compiler, no tool chain can be complete anyway).
+locate_prefix() {
+    key=$( { cat "$here/SHA256SUMS" "$here/mingw-w64.cmake" "$here/icu-data.txt"
+             printf '%s\n' "$triple" "$($triple-g++-posix --version 2>/dev/null | head -n 1)" \
+                 "${qt_common[@]}" "${qtbase_options[@]}" -- "${qtdeclarative_options[@]}" "${qtdeclarative_unused[@]}" -- \
+                 "${qtsvg_options[@]}" -- "${qcoro_options[@]}" -- "${icu_options[@]}"; } | sha256sum | cut -c1-12)
+    prefix=$cache/windows-$key
+    work=$cache/windows-$key.build
+    stamps=$work/stamps
+}
 
 if [ "${1:-}" = --prefix ]; then
+    locate_prefix
     [ -e "$stamps/complete" ] || exit 1
     printf '%s\n' "$prefix"
     exit 0
@@ -76,6 +81,7 @@ fi
 
 . "$top/tools/lib/packages.sh"
 pelmora_ensure_packages "$top/tools/packages/windows-build.txt" "$top/tools/packages/windows.txt"
+locate_prefix
 
 mkdir -p "$stamps" "$work/src"
 done_step() { [ -e "$stamps/$1" ]; }
@@ -117,6 +123,76 @@ if ! done_step sources; then
 fi
 src=$work/src
 
+# --- qrcodegen: one source file; a static library and a pkg-config file as Debian's package has ----
+if ! done_step qrcodegen.installed; then
+    say "building qrcodegen"
+    mkdir -p "$work/qrcodegen" "$prefix/include/qrcodegen" "$prefix/lib/pkgconfig"
+    ccache "$triple-g++-posix" -O2 -std=c++17 -c "$src/QR-Code-generator-1.8.0/cpp/qrcodegen.cpp" \
+        -o "$work/qrcodegen/qrcodegen.o"
+    rm -f "$prefix/lib/libqrcodegencpp.a"
+    "$triple-ar" rcs "$prefix/lib/libqrcodegencpp.a" "$work/qrcodegen/qrcodegen.o"
+    cp "$src/QR-Code-generator-1.8.0/cpp/qrcodegen.hpp" "$prefix/include/qrcodegen/"
+    cat >"$prefix/lib/pkgconfig/qrcodegencpp.pc" <<EOF
+prefix=$prefix
+Name: qrcodegencpp
+Description: QR Code generator library (C++)
+Version: 1.8.0
+Cflags: -I\${prefix}/include/qrcodegen
+Libs: -L\${prefix}/lib -lqrcodegencpp
+EOF
+    mark_done qrcodegen.installed
+fi
+
+# --- ICU: plural rules only ----------------------------------------------------------------------
+# ICU's source comes with its data prebuilt as one archive; keep the items the program reads
+# (icu-data.txt) and build ICU with that. It needs no Qt, so it comes first.
+if ! done_step icu.installed; then
+    icu_src=$src/icu/source
+    if ! done_step icu.data; then
+        say "filtering ICU's data down to $(grep -cv '^\(#\|$\)' "$here/icu-data.txt") items"
+        dat=$icu_src/data/in/icudt72l.dat
+        # icupkg reads only files named *.dat: the whole archive is kept aside under its own name.
+        full=$work/icu-full/icudt72l.dat
+        mkdir -p "$work/icu-full"
+        [ -e "$full" ] || mv "$dat" "$full"
+        icupkg -l "$full" | sort >"$work/icu-all.txt"
+        grep -v '^\(#\|$\)' "$here/icu-data.txt" | sort >"$work/icu-keep.txt"
+        comm -23 "$work/icu-all.txt" "$work/icu-keep.txt" >"$work/icu-remove.txt"
+        icupkg -r "$work/icu-remove.txt" "$full" "$dat"
+        mark_done icu.data
+    fi
+    if ! done_step icu.host; then
+        # A cross build of ICU runs ICU's own tools on this machine to package the data. Debian's
+        # icu-devtools are those tools at the same version, so they stand in for a second, native build
+        # of ICU: the folder that --with-cross-build names holds just the settings pointing at them.
+        host_version=$(dpkg-query -W -f='${Version}' icu-devtools)
+        case "$host_version" in
+            72.1-*) ;;
+            *) echo "ICU 72.1's tools are needed to package the data; icu-devtools is $host_version" >&2
+               exit 1 ;;
+        esac
+        say "using Debian's ICU $host_version tools to package the data"
+        host=$work/icu-host
+        mkdir -p "$host/config" "$host/bin" "$host/lib"
+        for tool in $(dpkg -L icu-devtools | grep '/s\?bin/'); do
+            ln -sf "$tool" "$host/bin/"
+        done
+        printf '%s\n' CROSS_ICU_VERSION=72.1 TOOLEXEEXT= 'TOOLBINDIR=$(cross_buildroot)/bin' \
+            'TOOLLIBDIR=$(cross_buildroot)/lib' INVOKE= PKGDATA_INVOKE= >"$host/config/icucross.mk"
+        # The current folder as this machine's make sees it (the MinGW settings would ask cmd.exe).
+        printf '%s\n' "CURR_FULL_DIR?=\$(shell pwd | sed 's/ /\\\\ /g')" >"$host/config/icucross.inc"
+        mark_done icu.host
+    fi
+    say "building ICU for Windows"
+    mkdir -p "$work/icu-windows"
+    (cd "$work/icu-windows" &&
+        { [ -e Makefile ] || CC="ccache $triple-gcc-posix" CXX="ccache $triple-g++-posix" \
+            "$icu_src/configure" --host="$triple" --with-cross-build="$work/icu-host" --prefix="$prefix" \
+            "${icu_options[@]}"; } &&
+        make -j"$jobs" && make install)
+    mark_done icu.installed
+fi
+
 # --- Qt ------------------------------------------------------------------------------------------
 # Configures once, builds (ninja resumes where an interrupted build stopped), installs.
 cmake_step() {
@@ -151,63 +227,6 @@ cmake_step qtdeclarative "$src/qtdeclarative-everywhere-src-6.4.2" \
 
 # --- QCoro ---------------------------------------------------------------------------------------
 cmake_step qcoro "$src/qcoro-0.8.0" "${qt_cmake[@]}" "${qcoro_options[@]}"
-
-# --- qrcodegen: one source file; a static library and a pkg-config file as Debian's package has ----
-if ! done_step qrcodegen.installed; then
-    say "building qrcodegen"
-    mkdir -p "$work/qrcodegen" "$prefix/include/qrcodegen" "$prefix/lib/pkgconfig"
-    ccache "$triple-g++-posix" -O2 -std=c++17 -c "$src/QR-Code-generator-1.8.0/cpp/qrcodegen.cpp" \
-        -o "$work/qrcodegen/qrcodegen.o"
-    rm -f "$prefix/lib/libqrcodegencpp.a"
-    "$triple-ar" rcs "$prefix/lib/libqrcodegencpp.a" "$work/qrcodegen/qrcodegen.o"
-    cp "$src/QR-Code-generator-1.8.0/cpp/qrcodegen.hpp" "$prefix/include/qrcodegen/"
-    cat >"$prefix/lib/pkgconfig/qrcodegencpp.pc" <<EOF
-prefix=$prefix
-Name: qrcodegencpp
-Description: QR Code generator library (C++)
-Version: 1.8.0
-Cflags: -I\${prefix}/include/qrcodegen
-Libs: -L\${prefix}/lib -lqrcodegencpp
-EOF
-    mark_done qrcodegen.installed
-fi
-
-# --- ICU: plural rules only ----------------------------------------------------------------------
-# ICU's source comes with its data prebuilt as one archive; keep the items the program reads
-# (icu-data.txt) and build both ICUs from that. The cross build needs a build for this machine first,
-# whose tools package the data.
-if ! done_step icu.installed; then
-    icu_src=$src/icu/source
-    if ! done_step icu.data; then
-        say "filtering ICU's data down to $(grep -cv '^\(#\|$\)' "$here/icu-data.txt") items"
-        dat=$icu_src/data/in/icudt72l.dat
-        # icupkg reads only files named *.dat: the whole archive is kept aside under its own name.
-        full=$work/icu-full/icudt72l.dat
-        mkdir -p "$work/icu-full"
-        [ -e "$full" ] || mv "$dat" "$full"
-        icupkg -l "$full" | sort >"$work/icu-all.txt"
-        grep -v '^\(#\|$\)' "$here/icu-data.txt" | sort >"$work/icu-keep.txt"
-        comm -23 "$work/icu-all.txt" "$work/icu-keep.txt" >"$work/icu-remove.txt"
-        icupkg -r "$work/icu-remove.txt" "$full" "$dat"
-        mark_done icu.data
-    fi
-    if ! done_step icu.host; then
-        say "building ICU for this machine (its tools package the data)"
-        mkdir -p "$work/icu-host"
-        (cd "$work/icu-host" && CC="ccache gcc" CXX="ccache g++" "$icu_src/runConfigureICU" Linux \
-            --disable-tests --disable-samples --disable-extras --disable-icuio --disable-layoutex &&
-            make -j"$jobs")
-        mark_done icu.host
-    fi
-    say "building ICU for Windows"
-    mkdir -p "$work/icu-windows"
-    (cd "$work/icu-windows" &&
-        { [ -e Makefile ] || CC="ccache $triple-gcc-posix" CXX="ccache $triple-g++-posix" \
-            "$icu_src/configure" --host="$triple" --with-cross-build="$work/icu-host" --prefix="$prefix" \
-            "${icu_options[@]}"; } &&
-        make -j"$jobs" && make install)
-    mark_done icu.installed
-fi
 
 # --- Licences of what the Windows package ships ------------------------------------------------
 say "gathering the licences"
