@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the libraries that Pelmora for Windows is made from, cross-compiled with MinGW-w64, Release:
+# Builds the libraries that Pelmora for Windows is made from, cross-compiled with MinGW-w64, optimised:
 # Qt 6.4.2 (qtbase, qtdeclarative, qtsvg), ICU 72.1 (plural rules only), QCoro 0.8.0, qrcodegen 1.8.0.
 #
 #   tools/windows/toolchain.sh            builds what is missing (an interrupted build resumes), then
@@ -25,7 +25,8 @@ say() { printf '== [%d:%02d] %s\n' $((SECONDS / 3600)) $((SECONDS % 3600 / 60)) 
 
 # What decides the build. Changing a line here changes the prefix's name.
 triple=x86_64-w64-mingw32
-qt_common=(-G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON -DQT_BUILD_EXAMPLES=OFF
+# Optimised for size: smaller libraries to ship, and quicker to compile than -O2/-O3.
+qt_common=(-G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel -DBUILD_SHARED_LIBS=ON -DQT_BUILD_EXAMPLES=OFF
            -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF)
 qtbase_options=(-DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
     -DQT_QMAKE_TARGET_MKSPEC=win32-g++
@@ -36,7 +37,8 @@ qtbase_options=(-DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-lin
     -DFEATURE_tabletevent=OFF
     # TLS stays (Schannel): with the ssl feature off Qt 6.4.2 still builds its Schannel plug-in, which
     # then does not compile.
-    -DFEATURE_direct2d=OFF -DFEATURE_vulkan=OFF -DFEATURE_icu=OFF -DINPUT_openssl=no
+    # Direct2D stays: Qt 6.4.2's DirectWrite font engines, which the platform plug-in links, need it.
+    -DFEATURE_vulkan=OFF -DFEATURE_icu=OFF -DINPUT_openssl=no
     -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF -DFEATURE_ico=ON -DFEATURE_freetype=OFF -DFEATURE_fontconfig=OFF)
 qtdeclarative_options=(
     # Material and Basic are the styles the program uses; the rest of Controls' styles stay out.
