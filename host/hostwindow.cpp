@@ -7,6 +7,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QMetaMethod>
 #include <QQmlComponent>
@@ -128,17 +129,29 @@ bool HostWindow::load(const QString &module, const QString &type, QObject *app)
     return true;
 }
 
-void HostWindow::showAfterFirstFrame()
+bool HostWindow::setCloaked(bool cloaked)
 {
 #ifdef Q_OS_WIN
-    // Windows draws nothing of a cloaked window though it is shown: Qt renders the first frame straight
-    // into the real window, and the window appears with it, without a second, offscreen rendering.
-    const auto handle = reinterpret_cast<HWND>(m_window->winId());
-    if (!m_exiting && win32::SetWindowCloaked(handle, true)) {
+    return win32::SetWindowCloaked(reinterpret_cast<HWND>(m_window->winId()), cloaked);
+#else
+    // X11 has no cloak, but a compositing window manager draws a window of opacity 0 as nothing. Without
+    // one nothing hides a mapped window, which shows nothing of its own until its first frame anyway.
+    if (QGuiApplication::platformName() != u"xcb")
+        return false;
+    m_window->setOpacity(cloaked ? 0.0 : 1.0);
+    return true;
+#endif
+}
+
+void HostWindow::showAfterFirstFrame()
+{
+    // A cloaked window is shown but not drawn: Qt renders the first frame straight into the real window,
+    // and the window appears with it, without a second, offscreen rendering.
+    if (!m_exiting && setCloaked(true)) {
         connect(
             m_window.get(), &QQuickWindow::frameSwapped, this,
-            [this, handle] {
-                win32::SetWindowCloaked(handle, false);
+            [this] {
+                setCloaked(false);
                 m_firstFrameReady = true;
                 qCDebug(lcHost) << "first frame on screen, uncloaked";
                 Q_EMIT firstFrame();
@@ -148,7 +161,6 @@ void HostWindow::showAfterFirstFrame()
         qCDebug(lcHost) << "shown cloaked";
         return;
     }
-#endif
     // A window that is not exposed has no render loop of its own; grabbing it renders the complete
     // scene once into an offscreen target (polish, sync, render), which is the first frame. Only then is
     // the window mapped, and the frame it shows first is that same scene.

@@ -20,8 +20,10 @@ class QQuickWindow;
 // root component from the QML modules in `importPath` (data/ beside the program).
 //
 // The window is created hidden, titled and placed before anything is loaded. It is shown once the root
-// is complete and a first frame of it has been rendered while the window was still hidden, on the
-// theme's surface colour, so that neither an empty nor a half-built window is ever seen.
+// is complete, and seen only with a first frame of it, on the theme's surface colour, so that neither an
+// empty nor a half-built window is ever seen: where the platform can keep a shown window undrawn
+// (Windows' cloak, X11's opacity 0) it is shown so until its first frame is on screen; elsewhere the
+// first frame is rendered offscreen while the window is still hidden.
 //
 // Closing does not end the window at once: the application is asked through its page
 // (`app.page.requestExit()`), which closes the device bridge and stops the private adb server, and the
@@ -61,7 +63,8 @@ public:
     void setExitLimit(std::chrono::milliseconds limit) { m_exitLimit = limit; }
 
 Q_SIGNALS:
-    // A first frame of the complete root has been rendered; the window is shown next.
+    // A first frame of the complete root has been rendered: on screen where the window was cloaked,
+    // offscreen (the window is shown next) elsewhere.
     void firstFrame();
     // The window has gone for good, after the application allowed it or the exit limit ran out.
     void closed();
@@ -75,6 +78,8 @@ private Q_SLOTS:
 
 private:
     void showAfterFirstFrame();
+    // Shown but not drawn (Windows' cloak, X11's opacity 0); false where the platform has no such state.
+    bool setCloaked(bool cloaked);
     void fitOuterFrame();
 
     const QString m_importPath;

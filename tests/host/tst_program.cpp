@@ -16,6 +16,7 @@
 #include <xcb/xcb.h>
 
 #include <csignal>
+#include <cstring>
 #include <memory>
 #include <optional>
 
@@ -45,6 +46,16 @@ public:
 
     // Whether the window carries pictures of its own for the window manager (_NET_WM_ICON).
     bool hasIcon(xcb_window_t window) { return !property(window, atom("_NET_WM_ICON"), XCB_ATOM_CARDINAL).isEmpty(); }
+    // What a compositing window manager draws of the window, 0 (nothing) to 0xffffffff (all of it), as
+    // _NET_WM_WINDOW_OPACITY says; without the property, all of it.
+    quint32 opacity(xcb_window_t window)
+    {
+        const QByteArray value = property(window, atom("_NET_WM_WINDOW_OPACITY"), XCB_ATOM_CARDINAL);
+        quint32 result = 0xffffffff;
+        if (value.size() == sizeof result)
+            memcpy(&result, value.constData(), sizeof result);
+        return result;
+    }
 
     struct Window
     {
@@ -253,6 +264,8 @@ void TestProgram::runAndClose()
     QCOMPARE(window->title, QStringLiteral("Pelmora"));
     QCOMPARE(window->geometry, geometry);
     QVERIFY(m_display.hasIcon(window->id));
+    // Uncloaked once its first frame is on screen.
+    QTRY_COMPARE(m_display.opacity(window->id), 0xffffffffu);
 
     QFile starts(startLog);
     QVERIFY(starts.open(QIODevice::ReadOnly));
@@ -275,14 +288,16 @@ void TestProgram::runAndClose()
     QCOMPARE(program->exitStatus(), QProcess::NormalExit);
     QVERIFY2(program->exitCode() == 0, qPrintable(log));
 
-    // Hidden until the first frame of the complete root, then shown; closed only after the bridge.
+    // Hidden until the first frame of the complete root, then seen; closed only after the bridge.
     QStringList events;
     for (const QString &line : log.split(u'\n')) {
         if (line.startsWith(u"pelmora.host: "))
             events.append(line.mid(14));
     }
+    // On X11 it is shown cloaked (opacity 0) and uncloaked with its first frame, which is never rendered
+    // twice (the offscreen way's "first frame rendered" does not appear).
     const QStringList expected{QStringLiteral("window created, hidden"), QStringLiteral("root complete"),
-                               QStringLiteral("first frame rendered"), QStringLiteral("shown")};
+                               QStringLiteral("shown cloaked"), QStringLiteral("first frame on screen, uncloaked")};
     QStringList order;
     for (const QString &event : events) {
         if (!event.startsWith(u"arguments:"))
