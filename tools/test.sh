@@ -32,4 +32,5 @@ build="build/$variant"
 cmake -S . -B "$build" -G Ninja "${cmake_args[@]}"
 cmake --build "$build"
 # Tests start real child processes and servers on loopback; two at a time keeps the machine responsive.
-QT_QPA_PLATFORM=offscreen ctest --test-dir "$build" --output-on-failure --timeout 900 -j 2 "${ctest_args[@]}"
+# All of them in a network namespace of their own: nothing they start can reach another machine.
+QT_QPA_PLATFORM=offscreen tests/support/isolated.sh ctest --test-dir "$build" --output-on-failure --timeout 900 -j 2 "${ctest_args[@]}"

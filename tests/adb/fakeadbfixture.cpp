@@ -1,5 +1,7 @@
 #include "fakeadbfixture.h"
 
+#include "networkisolation.h"
+
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonValue>
@@ -29,6 +31,9 @@ QStringList textLines(const QString &path)
 
 FakeAdbFixture::FakeAdbFixture(QJsonObject scenario)
 {
+    // Said here, where a test shows it; the fake's own refusal goes where the bridge puts its output.
+    if (!isolatedFromTheNetwork())
+        qFatal("%s", notIsolatedMessage);
     scenario.insert(u"startLog", path(QStringLiteral("starts.log")));
     scenario.insert(u"requestLog", path(QStringLiteral("requests.log")));
     scenario.insert(u"environmentFile", path(QStringLiteral("environment.txt")));

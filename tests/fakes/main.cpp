@@ -2,6 +2,7 @@
 // serves the scenario named by PELMORA_FAKE_ADB_SCENARIO (see README.md beside this file).
 
 #include "fakeadbserver.h"
+#include "networkisolation.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -40,6 +41,11 @@ int main(int argc, char **argv)
                              : 0;
     if (!portOk || !args.contains(u"server") || !args.contains(u"nodaemon")) {
         std::fprintf(stderr, "usage: fakeadb -L tcp:PORT server nodaemon\n");
+        return 2;
+    }
+
+    if (!isolatedFromTheNetwork()) {
+        std::fprintf(stderr, "fakeadb: %s\n", notIsolatedMessage);
         return 2;
     }
 

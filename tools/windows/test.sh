@@ -26,4 +26,5 @@ cmake -S tests/windows -B build/windows-tests -G Ninja \
     -DPELMORA_WINDOWS_FAKE_ADB="$top/build/windows/tests/fakes/fakeadb.exe" \
     -DPELMORA_LINUX_CLI="$top/build/test/run/pelmora-cli" \
     -DPELMORA_LINUX_FAKE_ADB="$top/build/test/tests/fakes/fakeadb" >/dev/null
-ctest --test-dir build/windows-tests --output-on-failure --timeout 900 -L windows
+# In a network namespace of their own, as the other tests (tests/support/isolated.sh).
+tests/support/isolated.sh ctest --test-dir build/windows-tests --output-on-failure --timeout 900 -L windows
