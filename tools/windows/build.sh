@@ -3,7 +3,7 @@
 #   dist/Pelmora-<version>-windows-x64/        the program folder, as Windows users get it
 #   dist/Pelmora-<version>-windows-x64.zip     that folder zipped
 #   dist/Pelmora-<version>-windows-x64-setup.exe   a per-user installer (NSIS)
-# and, for the tests under Wine, build/windows/run/adb-fake/adb.exe (the fake adb server for Windows).
+# and, for the tests under Wine, build/windows/tests/fakes/fakeadb.exe (the fake adb server for Windows).
 #
 # adb for Windows (adb.exe, AdbWinApi.dll, AdbWinUsbApi.dll) cannot be downloaded here: name a folder
 # holding them in PELMORA_WINDOWS_ADB and they are shipped in adb\; without one the package has no adb
