@@ -41,17 +41,19 @@ qtbase_options=(-DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-lin
     -DFEATURE_vulkan=OFF -DFEATURE_icu=OFF -DINPUT_openssl=no
     -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF -DFEATURE_ico=ON -DFEATURE_freetype=OFF -DFEATURE_fontconfig=OFF)
 qtdeclarative_options=(
-    # Material and Basic are the styles the program uses; the rest of Controls' styles stay out.
-    -DFEATURE_quickcontrols2_fusion=OFF -DFEATURE_quickcontrols2_imagine=OFF
-    -DFEATURE_quickcontrols2_universal=OFF -DFEATURE_quickcontrols2_windows=OFF
-    -DFEATURE_quickcontrols2_macos=OFF -DFEATURE_quickcontrols2_ios=OFF
     -DFEATURE_qml_debug=OFF -DFEATURE_qml_profiler=OFF -DFEATURE_qml_preview=OFF
     -DFEATURE_quick_designer=OFF -DFEATURE_quick_particles=OFF -DFEATURE_quick_sprite=OFF
     -DFEATURE_qml_xmllistmodel=OFF -DFEATURE_qml_xml_http_request=OFF -DFEATURE_qml_devtools=OFF)
 # Folders of qtdeclarative left out of the build: modules the program never imports (Qt Quick Dialogs,
-# the native styles, Qt Labs) and the linter's plug-ins, which need the development tools' libraries.
+# the native styles, Qt Labs, the QML tooling), the linter's plug-ins, which need the development
+# tools' libraries, Controls' styles but Basic and Material (Qt 6.4 has no switches for them), and the
+# QML runtime's programs for Windows (qml.exe, qmlscene.exe, qmltime.exe, qmlplugindump.exe).
 qtdeclarative_unused=(src/CMakeLists.txt:quickdialogs2 src/CMakeLists.txt:quicknativestyle
-    src/CMakeLists.txt:labs src/plugins/CMakeLists.txt:qmllint)
+    src/CMakeLists.txt:labs src/plugins/CMakeLists.txt:qmllint src/imports/CMakeLists.txt:tooling
+    src/quickcontrols2/CMakeLists.txt:fusion src/quickcontrols2/CMakeLists.txt:imagine
+    src/quickcontrols2/CMakeLists.txt:universal src/quickcontrols2/CMakeLists.txt:windows
+    tools/CMakeLists.txt:qml tools/CMakeLists.txt:qmlscene tools/CMakeLists.txt:qmltime
+    tools/CMakeLists.txt:qmlplugindump)
 qtsvg_options=()
 qcoro_options=(-G Ninja -DCMAKE_BUILD_TYPE=Release -DUSE_QT_VERSION=6 -DBUILD_SHARED_LIBS=OFF -DBUILD_TESTING=OFF
     -DQCORO_BUILD_EXAMPLES=OFF -DQCORO_WITH_QTDBUS=OFF -DQCORO_WITH_QTWEBSOCKETS=OFF -DQCORO_WITH_QML=OFF
