@@ -68,12 +68,23 @@ public:
     virtual QString usbAccess() const = 0;
     virtual QString usbDebuggingGuide() const = 0;
     virtual QString working() const = 0;
+    virtual QString commandCopied() const = 0;
+    virtual QString copyConnectCommand() const = 0;
+    virtual QString reachable() const = 0;
+    virtual QString turnOff() const = 0;
+    virtual QString turnOffRejected() const = 0;
+    virtual QString turnedOff() const = 0;
+    virtual QString turningOff() const = 0;
+    virtual QString unreachableOtherNetwork() const = 0;
+    virtual QString unreachableRefused() const = 0;
+    virtual QString unreachableTimedOut() const = 0;
 
     virtual QString batchProgress(qint64 finished, qint64 total) const = 0;
     virtual QString enabledSummary(qint64 enabledCount, qint64 total) const = 0;
     virtual QString selectionCount(qint64 count) const = 0;
     virtual QString deviceSelection(const QString &deviceName) const = 0;
     virtual QString linkQrCode(const QString &linkTitle) const = 0;
+    virtual QString unreachableNoRoute(const QString &interfaceName, const QString &interfaceAddress) const = 0;
 
 protected:
     explicit AppLocalizations(QString canonicalLocaleName);

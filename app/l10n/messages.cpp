@@ -48,6 +48,16 @@ const QHash<QStringView, PlainText> &plainTexts()
         {u"usbAccess", &AppLocalizations::usbAccess},
         {u"usbDebuggingGuide", &AppLocalizations::usbDebuggingGuide},
         {u"working", &AppLocalizations::working},
+        {u"commandCopied", &AppLocalizations::commandCopied},
+        {u"copyConnectCommand", &AppLocalizations::copyConnectCommand},
+        {u"reachable", &AppLocalizations::reachable},
+        {u"turnOff", &AppLocalizations::turnOff},
+        {u"turnOffRejected", &AppLocalizations::turnOffRejected},
+        {u"turnedOff", &AppLocalizations::turnedOff},
+        {u"turningOff", &AppLocalizations::turningOff},
+        {u"unreachableOtherNetwork", &AppLocalizations::unreachableOtherNetwork},
+        {u"unreachableRefused", &AppLocalizations::unreachableRefused},
+        {u"unreachableTimedOut", &AppLocalizations::unreachableTimedOut},
     };
     return texts;
 }
@@ -88,4 +98,15 @@ QString Messages::deviceSelection(const QString &deviceName) const
 QString Messages::linkQrCode(const QString &linkTitle) const
 {
     return paragraph(m_catalogue->linkQrCode(linkTitle));
+}
+
+QString Messages::unreachableNoRoute(const QString &interfaceName, const QString &interfaceAddress) const
+{
+    return paragraph(m_catalogue->unreachableNoRoute(interfaceName, interfaceAddress));
+}
+
+QString Messages::reachability(const QString &key, const QString &interfaceName,
+                               const QString &interfaceAddress) const
+{
+    return key == u"unreachableNoRoute" ? unreachableNoRoute(interfaceName, interfaceAddress) : text(key);
 }

@@ -56,6 +56,16 @@ class Messages : public QObject
     Q_PROPERTY(QString usbAccess READ usbAccess CONSTANT)
     Q_PROPERTY(QString usbDebuggingGuide READ usbDebuggingGuide CONSTANT)
     Q_PROPERTY(QString working READ working CONSTANT)
+    Q_PROPERTY(QString commandCopied READ commandCopied CONSTANT)
+    Q_PROPERTY(QString copyConnectCommand READ copyConnectCommand CONSTANT)
+    Q_PROPERTY(QString reachable READ reachable CONSTANT)
+    Q_PROPERTY(QString turnOff READ turnOff CONSTANT)
+    Q_PROPERTY(QString turnOffRejected READ turnOffRejected CONSTANT)
+    Q_PROPERTY(QString turnedOff READ turnedOff CONSTANT)
+    Q_PROPERTY(QString turningOff READ turningOff CONSTANT)
+    Q_PROPERTY(QString unreachableOtherNetwork READ unreachableOtherNetwork CONSTANT)
+    Q_PROPERTY(QString unreachableRefused READ unreachableRefused CONSTANT)
+    Q_PROPERTY(QString unreachableTimedOut READ unreachableTimedOut CONSTANT)
     Q_PROPERTY(QString localeName READ localeName CONSTANT)
     Q_PROPERTY(bool rightToLeft READ rightToLeft CONSTANT)
 
@@ -106,6 +116,16 @@ public:
     QString usbAccess() const { return paragraph(m_catalogue->usbAccess()); }
     QString usbDebuggingGuide() const { return paragraph(m_catalogue->usbDebuggingGuide()); }
     QString working() const { return paragraph(m_catalogue->working()); }
+    QString commandCopied() const { return paragraph(m_catalogue->commandCopied()); }
+    QString copyConnectCommand() const { return paragraph(m_catalogue->copyConnectCommand()); }
+    QString reachable() const { return paragraph(m_catalogue->reachable()); }
+    QString turnOff() const { return paragraph(m_catalogue->turnOff()); }
+    QString turnOffRejected() const { return paragraph(m_catalogue->turnOffRejected()); }
+    QString turnedOff() const { return paragraph(m_catalogue->turnedOff()); }
+    QString turningOff() const { return paragraph(m_catalogue->turningOff()); }
+    QString unreachableOtherNetwork() const { return paragraph(m_catalogue->unreachableOtherNetwork()); }
+    QString unreachableRefused() const { return paragraph(m_catalogue->unreachableRefused()); }
+    QString unreachableTimedOut() const { return paragraph(m_catalogue->unreachableTimedOut()); }
 
     // The plain text under a message key ("rejected", "ready"); "" for a key that is not a plain text.
     Q_INVOKABLE QString text(const QString &key) const;
@@ -114,6 +134,11 @@ public:
     Q_INVOKABLE QString selectionCount(qint64 count) const;
     Q_INVOKABLE QString deviceSelection(const QString &deviceName) const;
     Q_INVOKABLE QString linkQrCode(const QString &linkTitle) const;
+    Q_INVOKABLE QString unreachableNoRoute(const QString &interfaceName, const QString &interfaceAddress) const;
+    // The text of a reachability outcome's message key; the interface is named only where the message
+    // has a place for it.
+    Q_INVOKABLE QString reachability(const QString &key, const QString &interfaceName,
+                                     const QString &interfaceAddress) const;
 
 private:
     // A right-to-left language's text begins with a right-to-left mark. Text takes a paragraph's

@@ -20,7 +20,7 @@ struct MessageSchema
     int parameterCount() const { return int(!parameters[0].name.empty()) + int(!parameters[1].name.empty()); }
 };
 
-inline constexpr std::array<MessageSchema, 45> messageSchemas{{
+inline constexpr std::array<MessageSchema, 56> messageSchemas{{
     {"appTitle"},
     {"corvetta"},
     {"corvettaDescription"},
@@ -61,11 +61,22 @@ inline constexpr std::array<MessageSchema, 45> messageSchemas{{
     {"usbAccess"},
     {"usbDebuggingGuide"},
     {"working"},
+    {"commandCopied"},
+    {"copyConnectCommand"},
+    {"reachable"},
+    {"turnOff"},
+    {"turnOffRejected"},
+    {"turnedOff"},
+    {"turningOff"},
+    {"unreachableOtherNetwork"},
+    {"unreachableRefused"},
+    {"unreachableTimedOut"},
     {"batchProgress", {{{"finished", "int"}, {"total", "int"}}}},
     {"enabledSummary", {{{"enabledCount", "int"}, {"total", "int"}}}},
     {"selectionCount", {{{"count", "int"}, {}}}, true},
     {"deviceSelection", {{{"deviceName", "string"}, {}}}},
     {"linkQrCode", {{{"linkTitle", "string"}, {}}}},
+    {"unreachableNoRoute", {{{"interfaceName", "string"}, {"interfaceAddress", "string"}}}},
 }};
 
 inline constexpr std::string_view textSelectionKey = "@textSelection";

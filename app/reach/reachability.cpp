@@ -1,0 +1,131 @@
+#include "reachability.h"
+
+#include "adb/signalwait.h"
+
+#include <QDeadlineTimer>
+#include <QNetworkInterface>
+#include <QPointer>
+#include <QTcpSocket>
+
+namespace {
+
+// "192.168.1.23:5555": an IPv4 address and a port, nothing else.
+std::optional<std::pair<QHostAddress, quint16>> parseHostAndPort(const QString &hostAndPort)
+{
+    const qsizetype colon = hostAndPort.lastIndexOf(u':');
+    if (colon <= 0)
+        return std::nullopt;
+    bool numeric = false;
+    const uint port = hostAndPort.mid(colon + 1).toUInt(&numeric);
+    QHostAddress address;
+    if (!numeric || port == 0 || port > 65535 || !address.setAddress(hostAndPort.left(colon)) ||
+        address.protocol() != QAbstractSocket::IPv4Protocol)
+        return std::nullopt;
+    return std::pair{address, quint16(port)};
+}
+
+} // namespace
+
+const char *reachabilityName(Reachability reachability)
+{
+    switch (reachability) {
+    case Reachability::reachable:
+        return "reachable";
+    case Reachability::refused:
+        return "refused";
+    case Reachability::timedOut:
+        return "timedOut";
+    case Reachability::noRoute:
+        return "noRoute";
+    case Reachability::otherNetwork:
+        return "otherNetwork";
+    }
+    return "otherNetwork";
+}
+
+QString reachMessageKey(Reachability reachability)
+{
+    switch (reachability) {
+    case Reachability::reachable:
+        return QStringLiteral("reachable");
+    case Reachability::refused:
+        return QStringLiteral("unreachableRefused");
+    case Reachability::timedOut:
+        return QStringLiteral("unreachableTimedOut");
+    case Reachability::noRoute:
+        return QStringLiteral("unreachableNoRoute");
+    case Reachability::otherNetwork:
+        return QStringLiteral("unreachableOtherNetwork");
+    }
+    return QStringLiteral("unreachableOtherNetwork");
+}
+
+QList<ComputerInterface> computerInterfaces()
+{
+    QList<ComputerInterface> result;
+    const auto all = QNetworkInterface::allInterfaces();
+    for (const QNetworkInterface &interface : all) {
+        if (!interface.flags().testFlag(QNetworkInterface::IsUp))
+            continue;
+        const auto entries = interface.addressEntries();
+        for (const QNetworkAddressEntry &entry : entries) {
+            if (entry.ip().protocol() != QAbstractSocket::IPv4Protocol || entry.prefixLength() < 0)
+                continue;
+            // Windows names its interfaces by GUID; the name the user knows is the friendly one.
+            const QString name =
+                interface.humanReadableName().isEmpty() ? interface.name() : interface.humanReadableName();
+            result.append(ComputerInterface{name, entry.ip(), entry.prefixLength()});
+        }
+    }
+    return result;
+}
+
+std::optional<ComputerInterface> interfaceSharingSubnet(const QList<ComputerInterface> &interfaces,
+                                                        const QHostAddress &address)
+{
+    for (const ComputerInterface &interface : interfaces) {
+        if (address.isInSubnet(interface.address, interface.prefixLength))
+            return interface;
+    }
+    return std::nullopt;
+}
+
+QCoro::Task<ReachCheck> checkReachability(QString hostAndPort, std::chrono::milliseconds limit,
+                                          std::optional<QList<ComputerInterface>> interfaces)
+{
+    const auto target = parseHostAndPort(hostAndPort);
+    if (!target)
+        co_return ReachCheck{Reachability::otherNetwork, std::nullopt};
+    const std::optional<ComputerInterface> shared =
+        interfaceSharingSubnet(interfaces ? *interfaces : computerInterfaces(), target->first);
+
+    // Deleted later, never in place: the waits resume inside the socket's own signals.
+    QPointer<QTcpSocket> socket = new QTcpSocket;
+    const QDeadlineTimer deadline(limit, Qt::PreciseTimer);
+    socket->connectToHost(target->first, target->second);
+    while (socket && socket->state() == QAbstractSocket::ConnectingState && !deadline.hasExpired()) {
+        co_await SignalWait(std::chrono::milliseconds(std::max<qint64>(deadline.remainingTime(), 0)),
+                            socket.data(), &QAbstractSocket::stateChanged, &QAbstractSocket::errorOccurred);
+    }
+    if (!socket)
+        co_return ReachCheck{Reachability::otherNetwork, shared};
+    const QAbstractSocket::SocketState state = socket->state();
+    const QAbstractSocket::SocketError error = socket->error();
+    socket->abort();
+    socket->deleteLater();
+
+    Reachability outcome;
+    if (state == QAbstractSocket::ConnectedState)
+        outcome = Reachability::reachable;
+    else if (error == QAbstractSocket::ConnectionRefusedError)
+        outcome = Reachability::refused;
+    else if (!shared)
+        // Whatever went wrong, no interface of this computer is on the phone's network.
+        outcome = Reachability::otherNetwork;
+    else if (state == QAbstractSocket::ConnectingState)
+        outcome = Reachability::timedOut;
+    else
+        // Unreachable network or host although an interface is on it: the traffic goes elsewhere.
+        outcome = Reachability::noRoute;
+    co_return ReachCheck{outcome, shared};
+}
