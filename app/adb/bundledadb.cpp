@@ -524,15 +524,12 @@ QCoro::Task<DeviceInventory> BundledAdb::legacyInventory(quint16 port)
     co_return parseDevicesLong(co_await exchange(port, QStringLiteral("host:devices-l"), true));
 }
 
-QCoro::Task<std::optional<QString>> BundledAdb::enable(UsbDevice device)
+QCoro::Task<> BundledAdb::confirmListed(UsbDevice device)
 {
-    QPointer<BundledAdb> self(this);
     const AdbSessionPtr session = device.session;
     if (!session)
         throw AdbFailure(AdbIssue::deviceGone);
     checkSession(session);
-
-    // Only the very connection that was listed is switched: a replugged device has a new transport id.
     const DeviceInventory fresh = co_await inventory(session);
     const auto found =
         std::find_if(fresh.devices.begin(), fresh.devices.end(), [&device](const UsbDevice &listed) {
@@ -544,6 +541,14 @@ QCoro::Task<std::optional<QString>> BundledAdb::enable(UsbDevice device)
         throw AdbFailure(AdbIssue::unauthorized);
     if (found->state == UsbState::offline)
         throw AdbFailure(AdbIssue::offline);
+}
+
+QCoro::Task<std::optional<QString>> BundledAdb::enable(UsbDevice device)
+{
+    QPointer<BundledAdb> self(this);
+    const AdbSessionPtr session = device.session;
+    // Only the very connection that was listed is switched.
+    co_await confirmListed(device);
     if (!self)
         unavailable();
 
@@ -573,4 +578,21 @@ QCoro::Task<std::optional<QString>> BundledAdb::enable(UsbDevice device)
     if (!address)
         co_return std::nullopt;
     co_return *address + QStringLiteral(":5555");
+}
+
+QCoro::Task<> BundledAdb::disable(UsbDevice device)
+{
+    QPointer<BundledAdb> self(this);
+    const AdbSessionPtr session = device.session;
+    co_await confirmListed(device);
+    if (!self)
+        unavailable();
+    checkSession(session);
+    const QString reply = co_await exchange(session->port, QStringLiteral("usb:"), false, &device, m_switchLimit);
+    const QStringList lines = splitLines(reply);
+    const bool switched = std::any_of(lines.begin(), lines.end(), [](const QString &line) {
+        return line.trimmed() == u"restarting in USB mode";
+    });
+    if (!switched)
+        throw AdbFailure(AdbIssue::rejected);
 }

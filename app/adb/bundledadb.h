@@ -81,8 +81,13 @@ public:
     // Switches a device listed earlier to network debugging on port 5555. Gives its LAN address
     // followed by ":5555", or none when the switch went through but no usable address was found.
     QCoro::Task<std::optional<QString>> enable(UsbDevice device) override;
+    // Switches a device listed earlier back to USB debugging only: its network debugging port closes.
+    QCoro::Task<> disable(UsbDevice device) override;
 
 private:
+    // Throws unless the device is listed now, ready, on the very connection that was listed (a
+    // replugged device has a new transport id).
+    QCoro::Task<> confirmListed(UsbDevice device);
     QCoro::Task<AdbSessionPtr> start();
     QCoro::Task<> runStart(PendingResult<AdbSessionPtr> pending);
     QCoro::Task<> stop(QProcess *process);

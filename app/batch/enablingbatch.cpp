@@ -4,9 +4,25 @@
 
 #include <vector>
 
-EnablingBatch::EnablingBatch(std::shared_ptr<AdbBridge> bridge, QList<UsbDevice> devices)
+namespace {
+
+QCoro::Task<std::optional<QString>> turnOff(std::shared_ptr<AdbBridge> bridge, UsbDevice device)
+{
+    co_await bridge->disable(std::move(device));
+    co_return std::nullopt;
+}
+
+} // namespace
+
+EnablingBatch::Switch EnablingBatch::turnOffSwitch(std::shared_ptr<AdbBridge> bridge)
+{
+    return [bridge = std::move(bridge)](UsbDevice device) { return turnOff(bridge, std::move(device)); };
+}
+
+EnablingBatch::EnablingBatch(std::shared_ptr<AdbBridge> bridge, QList<UsbDevice> devices, Switch change)
     : m_bridge(std::move(bridge))
     , m_devices(std::move(devices))
+    , m_switch(std::move(change))
     , m_outcomes(m_devices.size())
 {}
 
@@ -32,7 +48,11 @@ QCoro::Task<> EnablingBatch::worker()
         std::optional<QString> address;
         std::optional<AdbIssue> issue;
         try {
-            address = co_await m_bridge->enable(device);
+            // Not one co_await over ?: : GCC 12 mishandles the temporaries of ?: inside co_await.
+            if (m_switch)
+                address = co_await m_switch(device);
+            else
+                address = co_await m_bridge->enable(device);
         } catch (const AdbFailure &failure) {
             issue = failure.issue();
         } catch (...) {

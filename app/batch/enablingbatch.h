@@ -17,7 +17,8 @@
 
 // One enabling batch: switches the devices of a list to network debugging, at most four at a time, taking
 // them in list order, and reports each device when it is taken and when its switch has ended. The device
-// page and the command-line program run it alike; each keeps what it shows of the outcomes itself.
+// page and the command-line program run it alike; each keeps what it shows of the outcomes itself. Given
+// another switch (turnOffSwitch(): back to USB only), the batch runs that one the same way.
 class EnablingBatch
 {
 public:
@@ -37,8 +38,14 @@ public:
     // answer that came in is dropped and no further device is taken.
     using Live = std::function<bool()>;
 
-    // The batch holds the bridge for as long as a switch is in flight.
-    EnablingBatch(std::shared_ptr<AdbBridge> bridge, QList<UsbDevice> devices);
+    // One device's switch: its address when it has one (enabled), or a thrown AdbFailure (failed).
+    using Switch = std::function<QCoro::Task<std::optional<QString>>(UsbDevice device)>;
+    // Turning network debugging off on the bridge: ends as "enabled" without an address.
+    static Switch turnOffSwitch(std::shared_ptr<AdbBridge> bridge);
+
+    // The batch holds the bridge for as long as a switch is in flight. Without a `change`, the bridge's
+    // enable().
+    EnablingBatch(std::shared_ptr<AdbBridge> bridge, QList<UsbDevice> devices, Switch change = {});
 
     // Runs the batch once, to its end; the batch must outlive the task. A failure that is not an
     // AdbFailure leaves its device working while the other workers go on, and is thrown again once the
@@ -62,6 +69,7 @@ private:
 
     const std::shared_ptr<AdbBridge> m_bridge;
     const QList<UsbDevice> m_devices;
+    const Switch m_switch;
     QList<Outcome> m_outcomes;
     Observer m_observer;
     Live m_live;

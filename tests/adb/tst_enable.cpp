@@ -229,6 +229,51 @@ private Q_SLOTS:
         QVERIFY(!fake.requests().contains(switchRequest));
     }
 
+    // Back to USB only: `usb:` on the device's own transport, after the same fresh listing as a switch.
+    void disable_data()
+    {
+        QTest::addColumn<QJsonObject>("device");
+        QTest::addColumn<QJsonArray>("changes");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<bool>("sent"); // whether "usb:" reached the device
+        QTest::newRow("switched back") << pixel() << QJsonArray() << "ok" << true;
+        QTest::newRow("reply with CR") << pixel(behaviour("usbReply", u"restarting in USB mode\r\n"_qs))
+                                       << QJsonArray() << "ok" << true;
+        QTest::newRow("reply without the success line")
+            << pixel(behaviour("usbReply", u"error: not in TCP mode\n"_qs)) << QJsonArray() << "rejected" << true;
+        QTest::newRow("refused by the device")
+            << pixel(behaviour("services", behaviour("usb:", behaviour("fail", u"closed"_qs)))) << QJsonArray()
+            << "deviceGone" << true;
+        QTest::newRow("now unauthorized")
+            << pixel()
+            << QJsonArray{QJsonObject{{u"afterInventories"_qs, 1}, {u"serial"_qs, u"0A1B2C3D4E"_qs},
+                                      {u"state"_qs, u"UNAUTHORIZED"_qs}}}
+            << "unauthorized" << false;
+        QTest::newRow("unplugged")
+            << pixel() << QJsonArray{QJsonObject{{u"afterInventories"_qs, 1}, {u"unplug"_qs, u"0A1B2C3D4E"_qs}}}
+            << "deviceGone" << false;
+    }
+
+    void disable()
+    {
+        QFETCH(QJsonObject, device);
+        QFETCH(QJsonArray, changes);
+        QFETCH(QString, expected);
+        QFETCH(bool, sent);
+        FakeAdbFixture fake(QJsonObject{{u"devices"_qs, QJsonArray{device}}, {u"changes"_qs, changes}});
+        BundledAdb adb(FakeAdbFixture::executable());
+        const DeviceInventory listed = runSync(adb.inventory());
+        const qsizetype logged = fake.requests().size();
+        QCOMPARE(outcomeOf(adb.disable(listed.devices.first())), expected);
+        const QStringList requests = fake.requests().mid(logged);
+        QCOMPARE(requests.contains(u"usb:"_qs), sent);
+        if (sent)
+            QCOMPARE(requests.mid(requests.indexOf(u"usb:"_qs) - 1, 2),
+                     (QStringList{u"host:transport-id:3"_qs, u"usb:"_qs}));
+        QVERIFY(!requests.contains(switchRequest));
+        runSync(adb.close());
+    }
+
     void switchedDeviceLeavesTheList()
     {
         FakeAdbFixture fake(QJsonObject{{QStringLiteral("devices"), QJsonArray{pixel()}}});

@@ -51,6 +51,8 @@ FakeAdbServer::Device readDevice(const QJsonObject &object)
     device.addresses = object.value(u"addresses").toString().toUtf8();
     if (object.contains(u"switchReply"))
         device.switchReply = object.value(u"switchReply").toString().toUtf8();
+    if (object.contains(u"usbReply"))
+        device.usbReply = object.value(u"usbReply").toString().toUtf8();
     device.services = readServices(object.value(u"services").toObject());
     device.staysAfterSwitch = object.value(u"staysAfterSwitch").toBool();
     return device;
@@ -206,6 +208,8 @@ QList<FakeAdbServer::Step> FakeAdbServer::deviceAnswer(Client *client, const QSt
         device->present = device->staysAfterSwitch;
         return {{"OKAY" + device->switchReply, 0, true}};
     }
+    if (request == u"usb:")
+        return {{"OKAY" + device->usbReply, 0, true}};
     return {{"FAIL" + frame("closed"), 0, true}};
 }
 

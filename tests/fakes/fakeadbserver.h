@@ -37,6 +37,8 @@ public:
         qint64 transportId = 0;
         QByteArray addresses;
         QByteArray switchReply = "restarting in TCP mode port: 5555\n";
+        // What `usb:` prints: back to USB debugging only.
+        QByteArray usbReply = "restarting in USB mode\n";
         QHash<QString, Behaviour> services; // by request prefix: "shell:", "tcpip:"
         bool present = true;
         bool staysAfterSwitch = false;

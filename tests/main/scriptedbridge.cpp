@@ -48,6 +48,24 @@ void ScriptedBridge::releaseEnable(qsizetype index)
         m_heldEnables.takeAt(index).setValue(true);
 }
 
+QCoro::Task<> ScriptedBridge::disable(UsbDevice device)
+{
+    disableCalls.append(device);
+    if (holdDisables) {
+        const PendingResult<bool> gate;
+        m_heldDisables.append(gate);
+        co_await gate;
+    }
+    if (disableFailures.contains(device.serial))
+        throw AdbFailure(disableFailures.value(device.serial));
+}
+
+void ScriptedBridge::releaseDisable()
+{
+    if (!m_heldDisables.isEmpty())
+        m_heldDisables.takeFirst().setValue(true);
+}
+
 QCoro::Task<> ScriptedBridge::close()
 {
     ++closeCalls;

@@ -20,6 +20,7 @@ public:
 
     QCoro::Task<DeviceInventory> inventory() override;
     QCoro::Task<std::optional<QString>> enable(UsbDevice device) override;
+    QCoro::Task<> disable(UsbDevice device) override;
     QCoro::Task<> close() override;
 
     // Inventories: the current answer, or a failure; with `holdInventories` each waits for release.
@@ -40,6 +41,13 @@ public:
     void releaseEnable(qsizetype index = 0);
     qsizetype heldEnables() const { return m_heldEnables.size(); }
 
+    // Turning off: a failure per serial (default: it goes through); with `holdDisables` each waits for
+    // releaseDisable().
+    QHash<QString, AdbIssue> disableFailures;
+    bool holdDisables = false;
+    QList<UsbDevice> disableCalls;
+    void releaseDisable();
+
     bool holdClose = false;
     int closeCalls = 0;
     void releaseClose();
@@ -47,6 +55,7 @@ public:
 private:
     QList<PendingResult<bool>> m_heldInventories;
     QList<PendingResult<bool>> m_heldEnables;
+    QList<PendingResult<bool>> m_heldDisables;
     std::optional<PendingResult<bool>> m_heldClose;
 };
 
