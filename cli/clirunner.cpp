@@ -6,6 +6,7 @@
 #include "batch/issuemessagekey.h"
 #include "console.h"
 #include "l10n/applocalizations.h"
+#include "reach/reachability.h"
 
 #include <QCoroTimer>
 #include <QDeadlineTimer>
@@ -131,7 +132,7 @@ QCoro::Task<int> CliRunner::run(CliCommand command)
         if (command.kind == CliCommand::Kind::list)
             code = co_await list(command.json);
         else
-            code = co_await enable(command);
+            code = co_await switchDevices(command);
     } catch (const AdbFailure &failure) {
         // Only the list can fail as a whole: without a server nothing can be listed or switched.
         if (!m_signal)
@@ -227,8 +228,9 @@ QCoro::Task<std::optional<DeviceInventory>> CliRunner::waitFor(QStringList seria
     }
 }
 
-QCoro::Task<int> CliRunner::enable(CliCommand command)
+QCoro::Task<int> CliRunner::switchDevices(CliCommand command)
 {
+    const bool turningOff = command.kind == CliCommand::Kind::disable;
     // Built before the co_await: GCC 12 destroys a temporary made by ?: inside a co_await expression
     // once too often (AddressSanitizer saw the serials' list freed while still in use).
     const QStringList awaited = command.all ? QStringList() : command.serials;
@@ -272,12 +274,19 @@ QCoro::Task<int> CliRunner::enable(CliCommand command)
         }
     }
 
-    EnablingBatch batch(m_bridge, ready);
+    EnablingBatch batch(m_bridge, ready, turningOff ? EnablingBatch::turnOffSwitch(m_bridge) : EnablingBatch::Switch());
     const qsizetype total = ready.size();
-    const EnablingBatch::Observer showProgress = [&](const UsbDevice &,
+    // Each enabled address is tried from here as soon as it is known, beside the rest of the batch.
+    std::vector<std::optional<QCoro::Task<ReachCheck>>> checks(total);
+    const EnablingBatch::Observer showProgress = [&](const UsbDevice &device,
                                                      const EnablingBatch::Outcome &outcome) {
         if (outcome.phase == Phase::enabled || outcome.phase == Phase::failed)
             m_console.progress(m_messages->batchProgress(batch.finished(), total));
+        if (!turningOff && command.check && outcome.phase == Phase::enabled && outcome.address) {
+            const qsizetype index = batch.devices().indexOf(device);
+            if (index >= 0)
+                checks[index].emplace(checkReachability(*outcome.address));
+        }
     };
     m_batch = &batch;
     if (total > 0)
@@ -290,43 +299,73 @@ QCoro::Task<int> CliRunner::enable(CliCommand command)
         throw;
     }
     m_batch = nullptr;
+    std::vector<std::optional<ReachCheck>> reach(total);
+    for (qsizetype i = 0; i < total && !m_signal; ++i) {
+        if (checks[i])
+            reach[i] = co_await *checks[i];
+    }
     m_console.endProgress();
     if (m_signal)
         co_return 0;
 
-    bool allEnabled = true;
+    bool allSwitched = true;
     QList<QStringList> rows;
     QJsonArray devices;
     for (const Line &line : std::as_const(lines)) {
         std::optional<AdbIssue> issue = line.issue;
         std::optional<QString> address;
+        std::optional<ReachCheck> check;
         if (line.batchIndex >= 0) {
             const EnablingBatch::Outcome &outcome = batch.outcomes()[line.batchIndex];
             address = outcome.address;
+            check = reach[line.batchIndex];
             if (outcome.phase != Phase::enabled)
                 issue = outcome.issue.value_or(AdbIssue::rejected);
         }
-        allEnabled = allEnabled && !issue;
-        // Enabled, but the device did not tell its address: the user looks it up on the device.
-        const QString result = issue ? issueText(*issue) : address.value_or(m_messages->missingAddress());
-        rows.append({serialWord(line.serial), modelCell(line.model), result});
-        QJsonObject entry{{u"serial"_qs, line.serial},
-                          {u"model"_qs, optionalText(line.model)},
-                          {u"enabled"_qs, !issue},
-                          {u"address"_qs, optionalText(address)}};
+        allSwitched = allSwitched && !issue;
+        QString result;
+        if (turningOff)
+            // A device that would not switch back says so in words of its own.
+            result = !issue                           ? m_messages->turnedOff()
+                     : *issue == AdbIssue::rejected ? m_messages->turnOffRejected()
+                                                      : issueText(*issue);
+        else
+            // Enabled, but the device did not tell its address: the user looks it up on the device.
+            result = issue ? issueText(*issue) : address.value_or(m_messages->missingAddress());
+        QStringList row{serialWord(line.serial), modelCell(line.model), result};
+        QJsonObject entry{{u"serial"_qs, line.serial}, {u"model"_qs, optionalText(line.model)}};
+        if (turningOff) {
+            entry.insert(u"disabled"_qs, !issue);
+        } else {
+            entry.insert(u"enabled"_qs, !issue);
+            entry.insert(u"address"_qs, optionalText(address));
+        }
         if (issue)
             entry.insert(u"issue"_qs, QString::fromLatin1(adbIssueName(*issue)));
-        if (issue || !address)
+        if (issue || (!turningOff && !address))
             entry.insert(u"message"_qs, result);
+        if (check) {
+            const QString name = check->sharedInterface ? check->sharedInterface->name : QString();
+            const QString interfaceAddress =
+                check->sharedInterface ? check->sharedInterface->address.toString() : QString();
+            const QString said = m_messages->reachability(reachMessageKey(check->outcome),
+                                                          DeviceText(name).terminalCell(), interfaceAddress);
+            row.append(said);
+            entry.insert(u"reachability"_qs, QString::fromLatin1(reachabilityName(check->outcome)));
+            entry.insert(u"reachabilityMessage"_qs, said);
+            if (check->sharedInterface)
+                entry.insert(u"interface"_qs, QJsonObject{{u"name"_qs, name}, {u"address"_qs, interfaceAddress}});
+        }
+        rows.append(row);
         devices.append(entry);
     }
     if (command.json) {
         const BatchSummary summary = batch.summary();
         m_console.out(json({{u"devices"_qs, devices},
-                            {u"enabledCount"_qs, summary.enabledCount},
+                            {turningOff ? u"disabledCount"_qs : u"enabledCount"_qs, summary.enabledCount},
                             {u"total"_qs, qint64(lines.size())}}));
     } else {
         m_console.out(table(rows));
     }
-    co_return allEnabled ? 0 : 1;
+    co_return allSwitched ? 0 : 1;
 }

@@ -30,8 +30,8 @@ public:
     CliRunner(std::shared_ptr<AdbBridge> bridge, std::shared_ptr<const AppLocalizations> catalogue,
               Console &console, QObject *parent = nullptr);
 
-    // Runs `command` (list or enable), then closes the bridge. Gives the exit code: 0 every device
-    // enabled (or listed), 1 some failed, 3 no server to ask, 128 + the signal's number when interrupted.
+    // Runs `command` (list, enable or disable), then closes the bridge. Gives the exit code: 0 every
+    // device enabled or disabled (or listed), 1 some failed, 3 no server to ask, 128 + the signal's number when interrupted.
     QCoro::Task<int> run(CliCommand command);
     // A termination signal: no further device is taken, the bridge is closed (which ends the switches
     // in flight), and the run ends without printing outcomes.
@@ -39,7 +39,8 @@ public:
 
 private:
     QCoro::Task<int> list(bool json);
-    QCoro::Task<int> enable(CliCommand command);
+    // enable and disable: the named or every ready device, a line (or JSON entry) for each.
+    QCoro::Task<int> switchDevices(CliCommand command);
     // The list once `serials` are all listed and ready, or once `wait` has passed; none when interrupted.
     QCoro::Task<std::optional<DeviceInventory>> waitFor(QStringList serials, std::chrono::milliseconds wait);
     QCoro::Task<> closeBridge();

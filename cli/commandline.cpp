@@ -34,14 +34,17 @@ std::variant<CliCommand, UsageError> parseCommandLine(const QStringList &argumen
         command.kind = CliCommand::Kind::list;
     else if (name == u"enable")
         command.kind = CliCommand::Kind::enable;
+    else if (name == u"disable")
+        command.kind = CliCommand::Kind::disable;
     else
         return error(QStringLiteral("unknown command '%1'").arg(name));
 
+    const bool switching = command.kind != CliCommand::Kind::list;
     bool optionsEnded = false;
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString &argument = arguments[i];
         if (optionsEnded || !argument.startsWith(u'-') || argument == u"-") {
-            if (command.kind != CliCommand::Kind::enable)
+            if (!switching)
                 return error(QStringLiteral("'%1' takes no arguments").arg(name));
             if (argument.isEmpty())
                 return error(QStringLiteral("a serial cannot be empty"));
@@ -51,8 +54,10 @@ std::variant<CliCommand, UsageError> parseCommandLine(const QStringList &argumen
             optionsEnded = true;
         } else if (argument == u"--json") {
             command.json = true;
-        } else if (command.kind == CliCommand::Kind::enable && argument == u"--all") {
+        } else if (switching && argument == u"--all") {
             command.all = true;
+        } else if (command.kind == CliCommand::Kind::enable && argument == u"--no-check") {
+            command.check = false;
         } else if (command.kind == CliCommand::Kind::enable &&
                    (argument == u"--wait" || argument.startsWith(u"--wait="))) {
             QString value;
@@ -72,11 +77,11 @@ std::variant<CliCommand, UsageError> parseCommandLine(const QStringList &argumen
         }
     }
 
-    if (command.kind == CliCommand::Kind::enable) {
+    if (switching) {
         if (command.all && !command.serials.isEmpty())
             return error(QStringLiteral("give either --all or serials, not both"));
         if (!command.all && command.serials.isEmpty())
-            return error(QStringLiteral("name the devices to enable by serial, or give --all"));
+            return error(QStringLiteral("name the devices to %1 by serial, or give --all").arg(name));
         // With --all there is no list of devices to wait for.
         if (command.all && command.wait)
             return error(QStringLiteral("--wait waits for named devices; it does not go with --all"));
@@ -89,22 +94,27 @@ QString usageText()
     return QStringLiteral(
         "Usage:\n"
         "  pelmora-cli list [--json]\n"
-        "  pelmora-cli enable (--all | SERIAL...) [--wait SECONDS] [--json]\n"
+        "  pelmora-cli enable (--all | SERIAL...) [--wait SECONDS] [--no-check] [--json]\n"
+        "  pelmora-cli disable (--all | SERIAL...) [--json]\n"
         "  pelmora-cli --help\n"
         "\n"
         "Commands:\n"
         "  list     the devices attached over USB: serial, model and state\n"
         "  enable   switch devices to wireless debugging on port 5555, four at a time,\n"
-        "           and print each device's address or what went wrong\n"
+        "           and print each device's address or what went wrong, and whether\n"
+        "           the address answers from this computer\n"
+        "  disable  switch devices attached over USB back to USB debugging only, which\n"
+        "           closes their port 5555\n"
         "\n"
         "Options:\n"
-        "  --all            enable every device that is ready\n"
+        "  --all            enable (or disable) every device that is ready\n"
         "  --wait SECONDS   wait up to SECONDS for the named devices to be attached and ready\n"
+        "  --no-check       do not try the enabled addresses from this computer\n"
         "  --json           print one JSON document instead of lines\n"
         "  -h, --help       print this help\n"
         "\n"
         "Exit codes:\n"
-        "  0  every device was enabled (or listed)\n"
+        "  0  every device was enabled or disabled (or listed)\n"
         "  1  some devices failed; the output says which\n"
         "  2  bad usage\n"
         "  3  adb is missing or its server could not be started\n"

@@ -14,15 +14,18 @@ struct CliCommand
         help,
         list,
         enable,
+        disable,
     };
 
     Kind kind = Kind::help;
     bool json = false;
-    // enable: every ready device, or the devices of these serials (each once, in the order given).
+    // enable, disable: every ready device, or the devices of these serials (each once, in the order given).
     bool all = false;
     QStringList serials;
     // enable: how long to wait for the named devices to be listed and ready.
     std::optional<std::chrono::milliseconds> wait;
+    // enable: whether each enabled address is tried from this computer (--no-check: not).
+    bool check = true;
 };
 
 // Why the command line was refused, in words for the person who typed it.

@@ -1,7 +1,7 @@
 // pelmora-cli: the device list and the enabling batch from a terminal or a script, on the same bridge,
 // catalogue and batch as the window, with adb/ beside the program as for the window.
 //
-// Exit codes: 0 every device enabled (or listed), 1 some failed, 2 bad usage, 3 adb missing or its
+// Exit codes: 0 every device enabled or disabled (or listed), 1 some failed, 2 bad usage, 3 adb missing or its
 // server unavailable, 128 + N after signal N (SIGINT, SIGTERM; on Windows Ctrl+C counts as SIGINT, Ctrl+Break as
 // SIGBREAK and a closing console as SIGTERM), once the bridge is closed.
 

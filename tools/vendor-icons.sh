@@ -30,7 +30,8 @@ icons=(
     qr_code_2      # show a link as a QR code
     close          # close a dialog
     expand_more=keyboard_arrow_down  # the language button's drop-down mark (the same chevron)
-    wifi           # the Enable button
+    wifi           # the Enable button; an address that answers from this computer
+    terminal       # copy the connect command
 )
 
 work=$(mktemp -d)

@@ -6,8 +6,8 @@ import Pelmora
 import Pelmora.L10n
 import Pelmora.Theme
 
-// The address of an enabled device, selectable, and a button that copies it; the address wraps when
-// the row is too narrow for both.
+// The address of an enabled device, selectable, a button that copies it and one that copies the command
+// that connects to it; the address wraps when the row is too narrow for all three.
 RowLayout {
     id: line
 
@@ -17,6 +17,7 @@ RowLayout {
     required property TextStyles styles
     required property TextSelectionLabels selectionLabels
     signal copyRequested(string address)
+    signal copyCommandRequested(string address)
 
     spacing: 4
 
@@ -29,7 +30,7 @@ RowLayout {
     SelectableLabel {
         objectName: "address"
         Layout.preferredWidth: Math.ceil(metrics.advanceWidth) + 2
-        Layout.maximumWidth: line.width - copy.width - line.spacing
+        Layout.maximumWidth: line.width - copy.width - copyCommand.width - 2 * line.spacing
         Layout.alignment: Qt.AlignVCenter
         text: line.address
         font: line.styles.address
@@ -40,33 +41,48 @@ RowLayout {
         selectionLabels: line.selectionLabels
     }
 
-    ToolButton {
-        id: copy
-        objectName: "copyButton"
+    // 40 x 40 like every other button, not Material's 48; icon only, its words in the tooltip and for
+    // assistive technology.
+    component LineButton: ToolButton {
+        id: button
+        required property string iconName
         Layout.alignment: Qt.AlignVCenter
-        // 40 x 40 like every other button, not Material's 48.
         implicitWidth: 40
         implicitHeight: 40
-        icon.source: "qrc:/assets/icons/content_copy.svg"
+        icon.source: "qrc:/assets/icons/" + iconName + ".svg"
         icon.color: line.theme.shown.onSurfaceVariant
         icon.width: 18
         icon.height: 18
         display: AbstractButton.IconOnly
-        text: line.messages.copyAddress
-        Accessible.name: line.messages.copyAddress
+        Accessible.name: text
         // Qt 6.4 does not click on assistive technology's Press (see FlatButton.qml).
-        Accessible.onPressAction: if (enabled) copy.clicked()
+        Accessible.onPressAction: if (enabled) button.clicked()
         ToolTip.visible: hovered || visualFocus
-        ToolTip.text: line.messages.copyAddress
+        ToolTip.text: text
         ToolTip.delay: 500
-        onClicked: line.copyRequested(line.address)
 
         background: Rectangle {
             radius: 20
-            color: Qt.alpha(line.theme.shown.onSurfaceVariant, copy.down ? 0.12 : copy.hovered ? 0.08 : 0)
-            border.width: copy.visualFocus ? 2 : 0
+            color: Qt.alpha(line.theme.shown.onSurfaceVariant, button.down ? 0.12 : button.hovered ? 0.08 : 0)
+            border.width: button.visualFocus ? 2 : 0
             border.color: line.theme.shown.primary
         }
+    }
+
+    LineButton {
+        id: copy
+        objectName: "copyButton"
+        iconName: "content_copy"
+        text: line.messages.copyAddress
+        onClicked: line.copyRequested(line.address)
+    }
+
+    LineButton {
+        id: copyCommand
+        objectName: "copyCommandButton"
+        iconName: "terminal"
+        text: line.messages.copyConnectCommand
+        onClicked: line.copyCommandRequested(line.address)
     }
 
     Item {

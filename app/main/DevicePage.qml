@@ -39,6 +39,9 @@ Item {
         function onAddressCopied() {
             page.showTransientMessage(page.messages.addressCopied)
         }
+        function onCommandCopied() {
+            page.showTransientMessage(page.messages.commandCopied)
+        }
     }
 
     // The page's parts are made once and moved into the slots of whichever layout is in force, so that

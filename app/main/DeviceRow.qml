@@ -24,6 +24,12 @@ Rectangle {
     required property string statusColor
     required property string address
     required property bool addressMissing
+    required property string reachKey
+    required property string reachIcon
+    required property string reachColor
+    required property string reachInterfaceName
+    required property string reachInterfaceAddress
+    required property bool canTurnOff
 
     required property Messages messages
     required property Theme theme
@@ -35,6 +41,8 @@ Rectangle {
     readonly property color tint: statusColor === "enabledStatus" ? theme.enabledStatus
                                                                     : theme.shown[statusColor]
     readonly property color primary: theme.shown.primary
+    readonly property color reachTint: reachColor === "enabledStatus" ? theme.enabledStatus
+                                        : reachColor !== "" ? theme.shown[reachColor] : "transparent"
 
     implicitHeight: content.implicitHeight + 24
     radius: 12
@@ -158,6 +166,47 @@ Rectangle {
                 styles: row.styles
                 selectionLabels: row.selectionLabels
                 onCopyRequested: (address) => row.controller.copyAddress(address)
+                onCopyCommandRequested: (address) => row.controller.copyConnectCommand(address)
+            }
+            // Whether the address answers from this computer, once checked.
+            Item {
+                width: texts.width
+                height: Math.max(reachIcon.height, reachLabel.height)
+                visible: row.reachKey !== ""
+
+                StatusIcon {
+                    id: reachIcon
+                    anchors.left: parent.left
+                    iconName: row.reachIcon
+                    size: 18
+                    color: row.reachTint
+                }
+                Label {
+                    id: reachLabel
+                    objectName: "reachText"
+                    anchors.left: reachIcon.right
+                    anchors.leftMargin: 6
+                    anchors.right: parent.right
+                    text: row.messages.reachability(row.reachKey, row.reachInterfaceName,
+                                                    row.reachInterfaceAddress)
+                    textFormat: Text.PlainText
+                    font: row.styles.bodySmall
+                    color: row.reachTint
+                    wrapMode: Text.Wrap
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
+                }
+            }
+            FlatButton {
+                objectName: "turnOff"
+                // Aligned with the texts above it, not with its own padding.
+                x: -leftPadding
+                width: Math.min(implicitWidth, texts.width + leftPadding)
+                visible: row.canTurnOff
+                text: row.messages.turnOff
+                theme: row.theme
+                labelFont: row.styles.labelLarge
+                onClicked: row.controller.turnOff(row.key)
             }
         }
     }

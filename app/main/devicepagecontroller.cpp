@@ -121,7 +121,7 @@ QCoro::Task<> DevicePageController::enable(QList<UsbDevice> devices)
         for (const UsbDevice &device : devices) {
             m_batch.append(device.key());
             m_selected.remove(device.key());
-            m_records.insert(device.key(), DeviceRecord{std::nullopt, device, std::nullopt, Phase::queued});
+            m_records.insert(device.key(), DeviceRecord{std::nullopt, device, std::nullopt, Phase::queued, std::nullopt, std::nullopt});
         }
     });
 
@@ -129,6 +129,9 @@ QCoro::Task<> DevicePageController::enable(QList<UsbDevice> devices)
     const EnablingBatch::Observer recordOutcome = [this](const UsbDevice &device,
                                                          const EnablingBatch::Outcome &outcome) {
         update([&] { record(device, outcome.phase, outcome.address, outcome.issue); });
+        // Beside the batch, never holding it up.
+        if (outcome.phase == Phase::enabled && outcome.address)
+            runDetached(checkReach(device.key(), *outcome.address), "reachability check");
     };
     const EnablingBatch::Live stillLive = [self] { return self && self->live(); };
     std::exception_ptr failure;
@@ -154,7 +157,55 @@ QCoro::Task<> DevicePageController::enable(QList<UsbDevice> devices)
 void DevicePageController::record(const UsbDevice &device, Phase phase, std::optional<QString> address,
                                   std::optional<AdbIssue> issue)
 {
-    m_records.insert(device.key(), DeviceRecord{std::move(address), device, issue, phase});
+    m_records.insert(device.key(), DeviceRecord{std::move(address), device, issue, phase, std::nullopt, std::nullopt});
+}
+
+QCoro::Task<> DevicePageController::checkReach(QString key, QString address)
+{
+    QPointer<DevicePageController> self(this);
+    const ReachCheck check = co_await m_checkReach(address);
+    if (!self || !live())
+        co_return;
+    const DeviceRecord *current = m_records.find(key);
+    if (!current || current->phase != Phase::enabled || current->address != address || current->reach)
+        co_return;
+    DeviceRecord checked = *current;
+    checked.reach = check;
+    update([&] { m_records.insert(key, std::move(checked)); });
+}
+
+bool DevicePageController::canTurnOff(const QString &key) const
+{
+    const UsbDevice *present = m_devices.find(key);
+    const DeviceRecord *record = m_records.find(key);
+    return present && present->state == UsbState::ready && record && record->phase == Phase::enabled &&
+           (!record->turnOff || record->turnOff->phase == TurnOff::Phase::failed);
+}
+
+QCoro::Task<> DevicePageController::turnOffDevice(QString key)
+{
+    if (!canTurnOff(key) || m_closing)
+        co_return;
+    QPointer<DevicePageController> self(this);
+    const UsbDevice device = m_devices.value(key);
+    auto setTurnOff = [this, &key](TurnOff turnOff) {
+        const DeviceRecord *current = m_records.find(key);
+        if (!current || current->phase != Phase::enabled)
+            return;
+        DeviceRecord changed = *current;
+        changed.turnOff = turnOff;
+        update([&] { m_records.insert(key, std::move(changed)); });
+    };
+    setTurnOff(TurnOff{TurnOff::Phase::working, std::nullopt});
+    TurnOff outcome{TurnOff::Phase::done, std::nullopt};
+    try {
+        co_await m_bridge->disable(device);
+    } catch (const AdbFailure &failure) {
+        outcome = TurnOff{TurnOff::Phase::failed, failure.issue()};
+    }
+    if (!self || !live())
+        co_return;
+    setTurnOff(outcome);
 }
 
 bool DevicePageController::canSelect(const UsbDevice *device) const
@@ -226,11 +277,11 @@ void DevicePageController::toggleAll()
     });
 }
 
-QCoro::Task<> DevicePageController::copy(QString text)
+QCoro::Task<> DevicePageController::copy(QString text, void (DevicePageController::*confirm)())
 {
     QGuiApplication::clipboard()->setText(text);
     if (m_mounted)
-        Q_EMIT addressCopied();
+        Q_EMIT(this->*confirm)();
     co_return;
 }
 
@@ -275,6 +326,17 @@ void DevicePageController::retryFailed()
 void DevicePageController::copyAddress(const QString &address)
 {
     runDetached(copy(address), "copying an address");
+}
+
+void DevicePageController::turnOff(const QString &key)
+{
+    runDetached(turnOffDevice(key), "turning wireless debugging off");
+}
+
+void DevicePageController::copyConnectCommand(const QString &address)
+{
+    runDetached(copy(u"adb connect "_qs + address, &DevicePageController::commandCopied),
+                "copying a connect command");
 }
 
 void DevicePageController::setCurrentLanguageTag(const QString &tag)
@@ -345,14 +407,30 @@ void DevicePageController::publish()
         row.selected = m_selected.contains(key);
         row.phase = effective ? int(effective->phase) : -1;
         row.issue = effective && effective->issue ? int(*effective->issue) : -1;
-        row.address = effective ? effective->address.value_or(QString()) : QString();
-        const RowStatus status = rowStatus(effective ? std::optional<Phase>(effective->phase) : std::nullopt,
-                                           effective ? effective->issue : std::nullopt, shown.state);
+        const std::optional<TurnOff> turnOff = effective ? effective->turnOff : std::nullopt;
+        const bool turnedOff = turnOff && turnOff->phase == TurnOff::Phase::done;
+        // Once off, the address leads nowhere: it goes, and what was found about it with it.
+        row.address = effective && !turnedOff ? effective->address.value_or(QString()) : QString();
+        const RowStatus status =
+            turnOff ? turnOffStatus(*turnOff)
+                    : rowStatus(effective ? std::optional<Phase>(effective->phase) : std::nullopt,
+                                effective ? effective->issue : std::nullopt, shown.state);
         row.statusKey = status.textKey;
         row.statusIcon = status.icon;
         row.statusColor = status.color;
         row.checkable = row.selectable && view.selectionEnabled;
-        row.addressMissing = effective && effective->phase == Phase::enabled && !effective->address;
+        row.addressMissing = effective && effective->phase == Phase::enabled && !effective->address && !turnedOff;
+        row.canTurnOff = canTurnOff(key) && !m_issue;
+        if (effective && effective->reach && !row.address.isEmpty()) {
+            const RowStatus reach = reachStatus(effective->reach->outcome);
+            row.reachKey = reach.textKey;
+            row.reachIcon = reach.icon;
+            row.reachColor = reach.color;
+            if (const auto &shared = effective->reach->sharedInterface) {
+                row.reachInterfaceName = shared->name;
+                row.reachInterfaceAddress = shared->address.toString();
+            }
+        }
         rows.append(row);
         if (row.selectable) {
             ++view.readyCount;

@@ -8,6 +8,7 @@
 #include "devicerecord.h"
 #include "devicerowmodel.h"
 #include "keyedlist.h"
+#include "reach/reachability.h"
 
 #include <QObject>
 #include <QPointer>
@@ -76,12 +77,26 @@ public:
     // The page goes away: nothing it awaits is recorded any more, and the bridge is closed.
     void dispose();
 
+    // Asks whether an address answers from this computer; checkReachability() unless a test sets another.
+    using ReachChecker = std::function<QCoro::Task<ReachCheck>(QString address)>;
+    void setReachChecker(ReachChecker checker) { m_checkReach = std::move(checker); }
+
     QCoro::Task<> refresh();
     QCoro::Task<> enable(QList<UsbDevice> devices);
     void record(const UsbDevice &device, Phase phase, std::optional<QString> address = std::nullopt,
                 std::optional<AdbIssue> issue = std::nullopt);
     bool canSelect(const UsbDevice *device) const;
-    QCoro::Task<> copy(QString text);
+    // Checks an enabled device's address from this computer and adds the outcome to its record, unless
+    // the record has been replaced meanwhile or the page is going.
+    QCoro::Task<> checkReach(QString key, QString address);
+    // Switches an enabled device that is attached and ready back to USB debugging only, as it is listed
+    // now (after the switch it comes back on a new connection), and records how that went.
+    QCoro::Task<> turnOffDevice(QString key);
+    // Whether the row of `key` offers turning off: enabled here, attached and ready, not being turned off
+    // and not turned off yet.
+    bool canTurnOff(const QString &key) const;
+    // Puts `text` on the clipboard and has the screen confirm it (`confirm`: addressCopied or commandCopied).
+    QCoro::Task<> copy(QString text, void (DevicePageController::*confirm)() = &DevicePageController::addressCopied);
     QCoro::Task<> close();
 
     // What the screen's controls call.
@@ -91,6 +106,9 @@ public:
     Q_INVOKABLE void enableSelected();
     Q_INVOKABLE void retryFailed();
     Q_INVOKABLE void copyAddress(const QString &address);
+    // Copies "adb connect <address>".
+    Q_INVOKABLE void copyConnectCommand(const QString &address);
+    Q_INVOKABLE void turnOff(const QString &key);
     Q_INVOKABLE void selectLanguage(const QString &tag);
     // The window was asked to close: stop, close the bridge, then allow the exit (never refused).
     Q_INVOKABLE void requestExit();
@@ -171,6 +189,8 @@ Q_SIGNALS:
     void currentLanguageTagChanged();
     // The screen shows its transient "Address copied" message.
     void addressCopied();
+    // ... and its "Command copied".
+    void commandCopied();
     // The bridge is closed: the window may go.
     void exitAllowed();
 
@@ -216,6 +236,7 @@ private:
     const std::function<void(const QString &)> m_onLanguageSelected;
     DeviceRowModel *const m_rows;
     QTimer m_poll;
+    ReachChecker m_checkReach = [](QString address) { return checkReachability(std::move(address)); };
 
     KeyedList<UsbDevice> m_devices;
     QSet<QString> m_selected;

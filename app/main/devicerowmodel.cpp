@@ -45,6 +45,18 @@ QVariant DeviceRowModel::data(const QModelIndex &index, int role) const
         return row.checkable;
     case AddressMissingRole:
         return row.addressMissing;
+    case ReachKeyRole:
+        return row.reachKey;
+    case ReachIconRole:
+        return row.reachIcon;
+    case ReachColorRole:
+        return row.reachColor;
+    case ReachInterfaceNameRole:
+        return row.reachInterfaceName;
+    case ReachInterfaceAddressRole:
+        return row.reachInterfaceAddress;
+    case CanTurnOffRole:
+        return row.canTurnOff;
     default:
         return {};
     }
@@ -68,7 +80,13 @@ QHash<int, QByteArray> DeviceRowModel::roleNames() const
             {StatusIconRole, "statusIcon"},
             {StatusColorRole, "statusColor"},
             {CheckableRole, "checkable"},
-            {AddressMissingRole, "addressMissing"}};
+            {AddressMissingRole, "addressMissing"},
+            {ReachKeyRole, "reachKey"},
+            {ReachIconRole, "reachIcon"},
+            {ReachColorRole, "reachColor"},
+            {ReachInterfaceNameRole, "reachInterfaceName"},
+            {ReachInterfaceAddressRole, "reachInterfaceAddress"},
+            {CanTurnOffRole, "canTurnOff"}};
 }
 
 void DeviceRowModel::sync(const QList<Row> &rows)

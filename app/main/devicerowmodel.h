@@ -40,6 +40,16 @@ public:
         bool checkable = false;
         // Enabled, but the bridge found no address: the screen says where to find it.
         bool addressMissing = false;
+        // Whether the address answers from this computer, once checked (else all empty): the message key,
+        // icon and colour role, and the interface of this computer on the device's network, which the
+        // message names when the connection goes elsewhere.
+        QString reachKey;
+        QString reachIcon;
+        QString reachColor;
+        QString reachInterfaceName;
+        QString reachInterfaceAddress;
+        // Offers turning wireless debugging off again.
+        bool canTurnOff = false;
 
         friend bool operator==(const Row &, const Row &) = default;
     };
@@ -62,6 +72,12 @@ public:
         StatusColorRole,
         CheckableRole,
         AddressMissingRole,
+        ReachKeyRole,
+        ReachIconRole,
+        ReachColorRole,
+        ReachInterfaceNameRole,
+        ReachInterfaceAddressRole,
+        CanTurnOffRole,
     };
 
     using QAbstractListModel::QAbstractListModel;

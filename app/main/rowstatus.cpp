@@ -26,3 +26,25 @@ RowStatus rowStatus(std::optional<Phase> phase, std::optional<AdbIssue> issue, U
     Q_UNREACHABLE();
     return {};
 }
+
+RowStatus reachStatus(Reachability reachability)
+{
+    if (reachability == Reachability::reachable)
+        return {reachMessageKey(reachability), u"wifi"_qs, u"enabledStatus"_qs};
+    return {reachMessageKey(reachability), u"error"_qs, u"error"_qs};
+}
+
+RowStatus turnOffStatus(const TurnOff &turnOff)
+{
+    switch (turnOff.phase) {
+    case TurnOff::Phase::working:
+        return {u"turningOff"_qs, u"sync"_qs, u"primary"_qs};
+    case TurnOff::Phase::done:
+        return {u"turnedOff"_qs, u"usb"_qs, u"onSurfaceVariant"_qs};
+    case TurnOff::Phase::failed:
+        break;
+    }
+    // A device that would not switch says so in words of its own; the other failures as when enabling.
+    const AdbIssue issue = turnOff.issue.value_or(AdbIssue::rejected);
+    return {issue == AdbIssue::rejected ? u"turnOffRejected"_qs : issueMessageKey(issue), u"error"_qs, u"error"_qs};
+}

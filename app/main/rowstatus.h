@@ -4,6 +4,8 @@
 #include "adb/usbstate.h"
 #include "batch/issuemessagekey.h"
 #include "batch/phase.h"
+#include "devicerecord.h"
+#include "reach/reachability.h"
 
 #include <QString>
 
@@ -22,3 +24,7 @@ struct RowStatus
 
 // By the phase of the record the row shows, or by the device's state when it shows none.
 RowStatus rowStatus(std::optional<Phase> phase, std::optional<AdbIssue> issue, UsbState state);
+// The status line of an enabled device once turning it off has been asked for.
+RowStatus turnOffStatus(const TurnOff &turnOff);
+// The line under an enabled device's address once it has been checked from this computer.
+RowStatus reachStatus(Reachability reachability);

@@ -3,6 +3,7 @@
 
 #include "fakeadbfixture.h"
 #include "l10n/applocalizations.h"
+#include "networkscene.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -39,6 +40,14 @@ QJsonObject device(const QString &serial, int transportId, const QString &state 
             {u"addresses"_qs,
              u"30: wlan0    inet 192.168.1.37/24 brd 192.168.1.255 scope global wlan0\\       "
              "valid_lft forever preferred_lft forever\n"_qs}};
+}
+
+// A ready device whose Wi-Fi has `ip`.
+QJsonObject deviceAt(const QString &serial, int transportId, const QString &ip)
+{
+    QJsonObject at = device(serial, transportId);
+    at.insert(u"addresses"_qs, QStringLiteral("30: wlan0    inet %1/24 scope global wlan0\n").arg(ip));
+    return at;
 }
 
 QJsonObject scenario(const QJsonArray &devices, const QJsonArray &changes = {})
@@ -143,6 +152,8 @@ private Q_SLOTS:
     void enableAllWithOneRejected();
     void namedSerials();
     void waitsForDevicesThatArriveLater();
+    void reachabilityOfEachDevice();
+    void disable();
     void hostileTextOnOneLineEach_data();
     void hostileTextOnOneLineEach();
     void hostileTextExactInJson();
@@ -163,6 +174,9 @@ void TestCli::badUsage_data()
     QTest::newRow("list with a serial") << QStringList{u"list"_qs, u"A"_qs} << "'list' takes no arguments";
     QTest::newRow("list --all") << QStringList{u"list"_qs, u"--all"_qs} << "unknown option '--all'";
     QTest::newRow("enable nothing") << QStringList{u"enable"_qs} << "give --all";
+    QTest::newRow("disable nothing") << QStringList{u"disable"_qs} << "name the devices to disable";
+    QTest::newRow("disable --no-check") << QStringList{u"disable"_qs, u"--no-check"_qs, u"A"_qs}
+                                        << "unknown option '--no-check'";
     QTest::newRow("--all and serials") << QStringList{u"enable"_qs, u"--all"_qs, u"A"_qs} << "not both";
     QTest::newRow("--wait without seconds")
         << QStringList{u"enable"_qs, u"A"_qs, u"--wait"_qs} << "--wait needs a number";
@@ -249,9 +263,11 @@ void TestCli::enableAllWithOneRejected()
     const Result result = run({u"enable"_qs, u"--all"_qs});
     QCOMPARE(result.exitCode, 1);
     QCOMPARE(lines(result.out).size(), 3);
-    QCOMPARE(cellsOf(result.out, u"A"_qs), (QStringList{u"A"_qs, u"ModelA"_qs, address}));
+    // Enabled devices are tried from here: nothing in the tests' namespace is on the phones' network.
+    const QString elsewhere = catalogue()->unreachableOtherNetwork();
+    QCOMPARE(cellsOf(result.out, u"A"_qs), (QStringList{u"A"_qs, u"ModelA"_qs, address, elsewhere}));
     QCOMPARE(cellsOf(result.out, u"B"_qs), (QStringList{u"B"_qs, u"ModelB"_qs, catalogue()->rejected()}));
-    QCOMPARE(cellsOf(result.out, u"C"_qs), (QStringList{u"C"_qs, u"ModelC"_qs, address}));
+    QCOMPARE(cellsOf(result.out, u"C"_qs), (QStringList{u"C"_qs, u"ModelC"_qs, address, elsewhere}));
     // Standard error is no terminal here: no progress.
     QCOMPARE(result.err, QString());
     QCOMPARE(fake.requests().count(u"tcpip:5555"_qs), 3);
@@ -290,7 +306,7 @@ void TestCli::waitsForDevicesThatArriveLater()
     FakeAdbFixture fake(scenario({device(u"LATE"_qs, 1), device(u"A"_qs, 2)},
                                  {QJsonObject{{u"afterInventories"_qs, 0}, {u"unplug"_qs, u"LATE"_qs}},
                                   QJsonObject{{u"afterInventories"_qs, 2}, {u"replug"_qs, u"LATE"_qs}}}));
-    const Result result = run({u"enable"_qs, u"LATE"_qs, u"--wait"_qs, u"20"_qs});
+    const Result result = run({u"enable"_qs, u"LATE"_qs, u"--wait"_qs, u"20"_qs, u"--no-check"_qs});
     QCOMPARE(result.exitCode, 0);
     QCOMPARE(lines(result.out), QStringList{u"LATE  ModelLATE  "_qs + address});
     QCOMPARE(fake.requests().count(u"tcpip:5555"_qs), 1);
@@ -302,6 +318,79 @@ void TestCli::waitsForDevicesThatArriveLater()
     const Result early = run({u"enable"_qs, u"LATE"_qs});
     QCOMPARE(early.exitCode, 1);
     QCOMPARE(cellsOf(early.out, u"LATE"_qs), (QStringList{u"LATE"_qs, u"-"_qs, catalogue()->deviceGone()}));
+}
+
+// Each enabled address is tried from this computer; the outcomes are told apart in words and in JSON, and
+// none of them makes the run fail.
+void TestCli::reachabilityOfEachDevice()
+{
+    NetworkScene network;
+    network.interfaceWithoutRoute(u"10.23.0.10/24"_qs);
+    network.answering(u"10.23.0.21"_qs);
+    network.refusing(u"10.23.0.22"_qs);
+    network.silent(u"10.23.0.23"_qs);
+    network.interfaceWithoutRoute(u"10.23.9.10/24"_qs);
+    FakeAdbFixture fake(scenario({deviceAt(u"R"_qs, 1, u"10.23.0.21"_qs), deviceAt(u"F"_qs, 2, u"10.23.0.22"_qs),
+                                  deviceAt(u"S"_qs, 3, u"10.23.0.23"_qs), deviceAt(u"N"_qs, 4, u"10.23.9.24"_qs),
+                                  deviceAt(u"O"_qs, 5, u"10.24.0.25"_qs)}));
+    const auto words = catalogue();
+    const Result text = run({u"enable"_qs, u"--all"_qs});
+    QCOMPARE(text.exitCode, 0);
+    const QList<std::pair<QString, QString>> said{
+        {u"R"_qs, words->reachable()},
+        {u"F"_qs, words->unreachableRefused()},
+        {u"S"_qs, words->unreachableTimedOut()},
+        {u"N"_qs, words->unreachableNoRoute(u"lo"_qs, u"10.23.9.10"_qs)},
+        {u"O"_qs, words->unreachableOtherNetwork()},
+    };
+    for (const auto &[serial, expected] : said)
+        QCOMPARE(cellsOf(text.out, serial).value(3), expected);
+
+    const Result json = run({u"enable"_qs, u"--json"_qs, u"R"_qs, u"N"_qs});
+    const QJsonArray devices = QJsonDocument::fromJson(json.out.toUtf8()).object().value(u"devices").toArray();
+    QCOMPARE(devices[0].toObject().value(u"reachability"), u"reachable"_qs);
+    QCOMPARE(devices[1].toObject().value(u"reachability"), u"noRoute"_qs);
+    QCOMPARE(devices[1].toObject().value(u"reachabilityMessage"), said[3].second);
+    QCOMPARE(devices[1].toObject().value(u"interface"),
+             (QJsonObject{{u"name"_qs, u"lo"_qs}, {u"address"_qs, u"10.23.9.10"_qs}}));
+
+    const Result unchecked = run({u"enable"_qs, u"--json"_qs, u"--no-check"_qs, u"R"_qs});
+    const QJsonObject entry =
+        QJsonDocument::fromJson(unchecked.out.toUtf8()).object().value(u"devices").toArray()[0].toObject();
+    QVERIFY(!entry.contains(u"reachability"));
+    QCOMPARE(entry.value(u"enabled"), true);
+}
+
+// Back to USB only, for the named devices or every ready one, with the same exit codes as enable.
+void TestCli::disable()
+{
+    QJsonObject refusing = device(u"B"_qs, 2);
+    refusing.insert(u"usbReply"_qs, u"error: closed\n"_qs);
+    FakeAdbFixture fake(scenario({device(u"A"_qs, 1), refusing, device(u"C"_qs, 3)}));
+    const auto words = catalogue();
+    const Result named = run({u"disable"_qs, u"A"_qs, u"C"_qs});
+    QCOMPARE(named.exitCode, 0);
+    QCOMPARE(lines(named.out), (QStringList{u"A  ModelA  "_qs + words->turnedOff(), u"C  ModelC  "_qs + words->turnedOff()}));
+    QCOMPARE(fake.requests().count(u"usb:"_qs), 2);
+    QCOMPARE(fake.requests().count(u"tcpip:5555"_qs), 0);
+
+    const Result all = run({u"disable"_qs, u"--all"_qs, u"--json"_qs});
+    QCOMPARE(all.exitCode, 1);
+    const QJsonObject document = QJsonDocument::fromJson(all.out.toUtf8()).object();
+    const QJsonArray devices = document.value(u"devices").toArray();
+    QCOMPARE(devices.size(), 3);
+    QCOMPARE(devices[0].toObject(), (QJsonObject{{u"serial"_qs, u"A"_qs}, {u"model"_qs, u"ModelA"_qs}, {u"disabled"_qs, true}}));
+    QCOMPARE(devices[1].toObject(), (QJsonObject{{u"serial"_qs, u"B"_qs},
+                                                 {u"model"_qs, u"ModelB"_qs},
+                                                 {u"disabled"_qs, false},
+                                                 {u"issue"_qs, u"rejected"_qs},
+                                                 {u"message"_qs, words->turnOffRejected()}}));
+    QCOMPARE(document.value(u"disabledCount"), 2);
+    QCOMPARE(document.value(u"total"), 3);
+
+    const Result gone = run({u"disable"_qs, u"GONE"_qs});
+    QCOMPARE(gone.exitCode, 1);
+    QCOMPARE(cellsOf(gone.out, u"GONE"_qs), (QStringList{u"GONE"_qs, u"-"_qs, words->deviceGone()}));
 }
 
 void TestCli::hostileTextOnOneLineEach_data()
@@ -368,7 +457,7 @@ void TestCli::namedByTheSerialAsPrinted()
 {
     QFETCH(QString, serial);
     FakeAdbFixture fake(hostileScenario());
-    const Result result = run({u"enable"_qs, serial});
+    const Result result = run({u"enable"_qs, u"--no-check"_qs, serial});
     QCOMPARE(result.exitCode, 0);
     QCOMPARE(
         lines(result.out),

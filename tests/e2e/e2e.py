@@ -12,6 +12,7 @@ import argparse
 import json
 import os
 import shutil
+import socket
 import subprocess
 import sys
 import time
@@ -311,6 +312,23 @@ def listening_ports():
     return ports
 
 
+class AnsweringPhone:
+    """A phone's network debugging port, standing on this namespace's loopback (the tests run in a network
+    namespace of their own: tests/support/isolated.sh): the address is given to loopback and port 5555
+    listens there, until closed."""
+
+    def __init__(self, address, port=5555):
+        self.cidr = f"{address}/32"
+        ip = shutil.which("ip") or "/usr/sbin/ip"
+        self.ip = ip
+        subprocess.run([ip, "addr", "add", self.cidr, "dev", "lo"], check=True)
+        self.socket = socket.create_server((address, port))
+
+    def close(self):
+        self.socket.close()
+        subprocess.run([self.ip, "addr", "del", self.cidr, "dev", "lo"], check=True)
+
+
 def clipboard():
     result = subprocess.run(["xclip", "-selection", "clipboard", "-o"], capture_output=True, text=True,
                             timeout=10)
@@ -405,13 +423,17 @@ class EndToEnd(unittest.TestCase):
             "listenAfterFile": str(gate),
             "devices": [
                 # One answers slowly, so the batch shows its progress for a while.
+                # Still attached after its switch, so it can be switched back.
                 {"serial": "R58M123", "model": "Pixel_7", "transportId": 1, "addresses": wifi.format(23),
-                 "services": {"tcpip:": {"delayMs": 800}}},
+                 "services": {"tcpip:": {"delayMs": 800}}, "staysAfterSwitch": True},
                 {"serial": "ZX1G22", "model": "moto_g", "transportId": 2, "addresses": wifi.format(24)},
                 {"serial": "0A1B2C", "model": "Nokia_5", "transportId": 3, "state": "UNAUTHORIZED"},
             ],
         }
         en = self.english
+        # The Pixel answers from this computer; nothing here is on the moto's network.
+        phone = AnsweringPhone("192.168.1.23")
+        self.addCleanup(phone.close)
         program = self.start(tree, "devices", scenario)
         self.assertEqual(program.frame.name, en("appTitle"))
         program.see_text(en("starting"))
@@ -465,6 +487,25 @@ class EndToEnd(unittest.TestCase):
         wait_for(lambda: clipboard() == first.name, "the address on the clipboard",
                  explain=lambda: f"clipboard: {clipboard()!r}")
         program.see_text(en("addressCopied"))
+
+        # Each address was tried from here, and told apart.
+        program.see_text(en("reachable"))
+        program.see_text(en("unreachableOtherNetwork"))
+        # The next button copies the command that connects.
+        command = next(seen for seen in items[index:] if seen.role == "push button" and seen != copy)
+        self.assertEqual(command.name, en("copyConnectCommand"))
+        program.press(command)
+        wait_for(lambda: clipboard() == "adb connect " + first.name, "the connect command on the clipboard",
+                 explain=lambda: f"clipboard: {clipboard()!r}")
+        program.see_text(en("commandCopied"))
+
+        # The Pixel, still attached, is switched back to USB only; the moto left and offers nothing.
+        buttons = [seen for seen in program.shown() if seen.role == "push button" and seen.name == en("turnOff")]
+        self.assertEqual(len(buttons), 1, [seen.name for seen in program.shown()])
+        program.press(buttons[0])
+        program.see_text(en("turnedOff"))
+        wait_for(lambda: not program.find("label", "192.168.1.23:5555"), "the switched-back address gone",
+                 explain=program.explain)
 
         self.close_and_check(program)
 

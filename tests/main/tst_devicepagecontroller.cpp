@@ -208,6 +208,110 @@ private Q_SLOTS:
         QVERIFY(!page.showSummary());
     }
 
+    // The check of each enabled address runs beside the batch, which ends without waiting for it; its
+    // outcome reaches the row only while the record it was made for stands and the page is there.
+    void reachabilityBesideTheBatch()
+    {
+        ScriptedBridge bridge;
+        bridge.devices = listing(devicesNamed(3));
+        DevicePageController page(bridge, {}, {});
+        const QAbstractItemModelTester rowsChecked(page.rows(), reportToQtTest);
+        QHash<QString, PendingResult<ReachCheck>> held;
+        page.setReachChecker([&held](QString address) -> QCoro::Task<ReachCheck> {
+            const PendingResult<ReachCheck> result = held[address];
+            co_return co_await result;
+        });
+        runSync(page.refresh());
+        runSync(page.enable(page.selectedReady()));
+        QVERIFY(!page.enabling());
+        QCOMPARE(held.size(), 3);
+        const auto &rows = page.rows()->rows();
+        QCOMPARE(rows[0].reachKey, QString());
+
+        held[u"10.0.0.1:5555"_qs].setValue(ReachCheck{Reachability::reachable, std::nullopt});
+        QCOMPARE(rows[0].reachKey, u"reachable"_qs);
+        QCOMPARE(rows[0].reachColor, u"enabledStatus"_qs);
+        const ComputerInterface wlan{u"wlan0"_qs, QHostAddress(u"10.0.0.9"_qs), 24};
+        held[u"10.0.0.2:5555"_qs].setValue(ReachCheck{Reachability::noRoute, wlan});
+        QCOMPARE(rows[1].reachKey, u"unreachableNoRoute"_qs);
+        QCOMPARE(rows[1].reachColor, u"error"_qs);
+        QCOMPARE(rows[1].reachInterfaceName, u"wlan0"_qs);
+        QCOMPARE(rows[1].reachInterfaceAddress, u"10.0.0.9"_qs);
+
+        // Device 3 fails a second batch before its first check ends: the late outcome is not its.
+        bridge.outcomes.insert(u"3"_qs, AdbIssue::offline);
+        runSync(page.enable({page.readyDevices()[2]}));
+        held[u"10.0.0.3:5555"_qs].setValue(ReachCheck{Reachability::reachable, std::nullopt});
+        QCOMPARE(rows[2].phase, int(Phase::failed));
+        QCOMPARE(rows[2].reachKey, QString());
+
+        // Nor does one reach a page that has closed.
+        bridge.outcomes.remove(u"3"_qs);
+        held.remove(u"10.0.0.3:5555"_qs);
+        runSync(page.enable({page.readyDevices()[2]}));
+        runSync(page.close());
+        const SignalCounter counter({&page, page.rows()});
+        held[u"10.0.0.3:5555"_qs].setValue(ReachCheck{Reachability::refused, std::nullopt});
+        QCOMPARE(counter.total(), 0);
+        QCOMPARE(page.rows()->rows()[2].reachKey, QString());
+    }
+
+    // Turning off goes to the device as it is listed now; the row follows it through, and a failure keeps
+    // the address and offers turning off again.
+    void turnOff()
+    {
+        ScriptedBridge bridge;
+        bridge.devices = listing(devicesNamed(3));
+        DevicePageController page(bridge, {}, {});
+        page.setReachChecker([](QString) -> QCoro::Task<ReachCheck> {
+            co_return ReachCheck{Reachability::reachable, std::nullopt};
+        });
+        const QAbstractItemModelTester rowsChecked(page.rows(), reportToQtTest);
+        runSync(page.refresh());
+        const QList<UsbDevice> devices = page.readyDevices();
+        QVERIFY(!page.canTurnOff(devices[0].key()));
+        runSync(page.enable({devices[0], devices[1]}));
+        const auto &rows = page.rows()->rows();
+        QVERIFY(rows[0].canTurnOff && rows[1].canTurnOff && !rows[2].canTurnOff);
+
+        // Device 1 came back from its switch on a new connection.
+        bridge.devices = listing({usbDevice(u"1"_qs, UsbState::ready, 7), devices[1], devices[2]});
+        runSync(page.refresh());
+        bridge.holdDisables = true;
+        page.turnOff(devices[0].key());
+        QCOMPARE(rows[0].statusKey, u"turningOff"_qs);
+        QVERIFY(!rows[0].canTurnOff);
+        bridge.releaseDisable();
+        QTRY_COMPARE(rows[0].statusKey, u"turnedOff"_qs);
+        QCOMPARE(bridge.disableCalls.size(), 1);
+        QCOMPARE(bridge.disableCalls[0].transportId, 7);
+        QCOMPARE(rows[0].address, QString());
+        QCOMPARE(rows[0].reachKey, QString());
+        QVERIFY(!rows[0].canTurnOff);
+        // Only once.
+        runSync(page.turnOffDevice(devices[0].key()));
+        QCOMPARE(bridge.disableCalls.size(), 1);
+
+        bridge.holdDisables = false;
+        bridge.disableFailures.insert(u"2"_qs, AdbIssue::rejected);
+        runSync(page.turnOffDevice(devices[1].key()));
+        QCOMPARE(rows[1].statusKey, u"turnOffRejected"_qs);
+        QCOMPARE(rows[1].statusColor, u"error"_qs);
+        QCOMPARE(rows[1].address, u"10.0.0.2:5555"_qs);
+        QVERIFY(rows[1].canTurnOff);
+        bridge.disableFailures.insert(u"2"_qs, AdbIssue::unauthorized);
+        runSync(page.turnOffDevice(devices[1].key()));
+        QCOMPARE(rows[1].statusKey, u"unauthorized"_qs);
+
+        // Never a device that was not enabled here, nor one that is not attached and ready.
+        runSync(page.turnOffDevice(devices[2].key()));
+        bridge.devices = listing({devices[2]});
+        runSync(page.refresh());
+        bridge.disableFailures.clear();
+        runSync(page.turnOffDevice(devices[1].key()));
+        QCOMPARE(bridge.disableCalls.size(), 3);
+    }
+
     void batchesThatDoNotStart()
     {
         ScriptedBridge bridge;
@@ -501,8 +605,13 @@ private Q_SLOTS:
         ScriptedBridge bridge;
         DevicePageController page(bridge, {}, {});
         QSignalSpy copied(&page, &DevicePageController::addressCopied);
+        QSignalSpy commandCopied(&page, &DevicePageController::commandCopied);
         runSync(page.copy(QStringLiteral("192.168.1.37:5555")));
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("192.168.1.37:5555"));
+        QCOMPARE(copied.count(), 1);
+        page.copyConnectCommand(QStringLiteral("192.168.1.37:5555"));
+        QTRY_COMPARE(commandCopied.count(), 1);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("adb connect 192.168.1.37:5555"));
         QCOMPARE(copied.count(), 1);
     }
 

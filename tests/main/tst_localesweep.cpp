@@ -66,11 +66,17 @@ private Q_SLOTS:
                                      true);
             bridge.outcomes.insert(u"emulator-5554"_qs, AdbIssue::usbAccess);
         });
+        // The enabled address is not reachable, for the longest of the reasons, naming an interface.
+        fixture.page().setReachChecker([](QString) -> QCoro::Task<ReachCheck> {
+            co_return ReachCheck{Reachability::noRoute,
+                                 ComputerInterface{u"Ethernet 2"_qs, QHostAddress(u"192.168.100.123"_qs), 24}};
+        });
         fixture.page().enableSelected();
         QTRY_VERIFY(!fixture.page().enabling());
         fixture.settle();
         QCOMPARE(fixture.items(u"retryFailed"_qs).size(), 1);
         QCOMPARE(fixture.items(u"address"_qs).size(), 1);
+        QTRY_COMPARE(fixture.items(u"reachText"_qs).size(), 1);
 
         const QList<QSize> sizes{{360, 640}, {700, 700}, {1100, 720}};
         QStringList faults;
