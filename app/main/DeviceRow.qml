@@ -199,8 +199,8 @@ Rectangle {
             }
             FlatButton {
                 objectName: "turnOff"
-                // Aligned with the texts above it, not with its own padding.
-                x: -leftPadding
+                // Its label aligned with the texts above it at their start edge, not its padding.
+                x: mirrored ? texts.width - width + rightPadding : -leftPadding
                 width: Math.min(implicitWidth, texts.width + leftPadding)
                 visible: row.canTurnOff
                 text: row.messages.turnOff

@@ -43,12 +43,19 @@ void save(PageFixture &fixture, const QString &folder, const QString &name)
     qInfo("%s", qPrintable(path));
 }
 
-void runBatch(PageFixture &fixture)
+// Runs the batch of the ticked devices; the check of each address from this computer finds `check`,
+// made up: the pictures never try the made-up addresses.
+std::function<void(PageFixture &)> batchFinding(ReachCheck check)
 {
-    fixture.page().enableSelected();
-    if (!QTest::qWaitFor([&] { return !fixture.page().enabling(); }))
-        qWarning("the batch did not end");
+    return [check](PageFixture &fixture) {
+        fixture.page().setReachChecker([check](QString) -> QCoro::Task<ReachCheck> { co_return check; });
+        fixture.page().enableSelected();
+        if (!QTest::qWaitFor([&] { return !fixture.page().enabling(); }))
+            qWarning("the batch did not end");
+    };
 }
+
+const auto runBatch = batchFinding(ReachCheck{Reachability::reachable, std::nullopt});
 
 } // namespace
 
@@ -108,6 +115,9 @@ int main(int argc, char **argv)
         {u"arabic"_qs, {wide, u"ar"_qs, withDevices(), false}, runBatch},
         {u"japanese"_qs, {QSize(700, 700), u"ja"_qs, withDevices(), false}, runBatch},
         {u"khmer"_qs, {wide, u"km"_qs, withDevices(), false}, runBatch},
+        {u"not-reachable"_qs, {QSize(700, 700), u"en"_qs, withDevices(), false},
+         batchFinding(ReachCheck{Reachability::noRoute,
+                                 ComputerInterface{u"Wi-Fi"_qs, QHostAddress(u"10.0.0.23"_qs), 24}})},
     };
     for (const Shot &shot : shots) {
         PageFixture fixture(shot.options);

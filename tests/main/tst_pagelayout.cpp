@@ -103,11 +103,12 @@ private Q_SLOTS:
             QCOMPARE(background->y(), 0.0);
         }
         seen.sort();
-        QStringList expected{u"close-dialog"_qs, u"copy-link"_qs, u"copy-link"_qs, u"copyButton"_qs,
-                             u"dialog-copy"_qs, u"enableButton"_qs, u"languageButton"_qs,
-                             u"retryFailed"_qs, u"show-qr-code"_qs, u"show-qr-code"_qs, u"toggleAll"_qs};
-        if (issue)
-            expected << u"issueRetry"_qs;
+        QStringList expected{u"close-dialog"_qs, u"copy-link"_qs,        u"copy-link"_qs,
+                             u"copyButton"_qs,   u"copyCommandButton"_qs, u"dialog-copy"_qs,
+                             u"enableButton"_qs, u"languageButton"_qs,    u"retryFailed"_qs,
+                             u"show-qr-code"_qs, u"show-qr-code"_qs,      u"toggleAll"_qs};
+        // The enabled device offers turning off, except while the server cannot be asked.
+        expected << (issue ? u"issueRetry"_qs : u"turnOff"_qs);
         expected.sort();
         QCOMPARE(seen, expected);
     }
