@@ -6,8 +6,8 @@ import Pelmora
 import Pelmora.L10n
 import Pelmora.Theme
 
-// The band under the list: the selection count or the batch's progress, Retry failed attempts, and the
-// Enable button. Three arrangements by what is shown and whether the inner width is under 420.
+// The band under the list: the selection count or the batch's progress, Retry failed attempts, turning
+// off the ticked devices that were enabled (only while there are such), and the Enable button. Three arrangements by what is shown and whether the inner width is under 420.
 Rectangle {
     id: bar
 
@@ -125,6 +125,17 @@ Rectangle {
             theme: bar.theme
             labelFont: bar.styles.labelLarge
             onClicked: bar.controller.retryFailed()
+        }
+
+        FlatButton {
+            objectName: "turnOffSelected"
+            visible: bar.controller.showTurnOffSelected
+            Layout.alignment: Qt.AlignRight | Qt.AlignVCenter
+            Layout.maximumWidth: bar.innerWidth
+            text: bar.messages.turnOff
+            theme: bar.theme
+            labelFont: bar.styles.labelLarge
+            onClicked: bar.controller.turnOffSelected()
         }
 
         FilledButton {

@@ -333,6 +333,21 @@ void DevicePageController::turnOff(const QString &key)
     runDetached(turnOffDevice(key), "turning wireless debugging off");
 }
 
+void DevicePageController::turnOffSelected()
+{
+    QList<QString> chosen;
+    for (const QString &key : rowKeys()) {
+        if (m_selected.contains(key) && canTurnOff(key))
+            chosen.append(key);
+    }
+    update([&] {
+        for (const QString &key : std::as_const(chosen))
+            m_selected.remove(key);
+    });
+    for (const QString &key : std::as_const(chosen))
+        runDetached(turnOffDevice(key), "turning wireless debugging off");
+}
+
 void DevicePageController::copyConnectCommand(const QString &address)
 {
     runDetached(copy(u"adb connect "_qs + address, &DevicePageController::commandCopied),
@@ -432,6 +447,7 @@ void DevicePageController::publish()
             }
         }
         rows.append(row);
+        view.showTurnOffSelected = view.showTurnOffSelected || (row.selected && row.canTurnOff);
         if (row.selectable) {
             ++view.readyCount;
             view.selectedReadyCount += row.selected ? 1 : 0;
@@ -459,6 +475,7 @@ void DevicePageController::publish()
     view.showRetryFailed = !m_enabling && view.failedReadyCount > 0;
     view.retryFailedEnabled = !m_issue;
     view.enableEnabled = !m_enabling && view.selectedReadyCount > 0 && !m_issue;
+    view.showTurnOffSelected = view.showTurnOffSelected && !m_enabling;
 
     m_rows->sync(rows);
     const View old = std::exchange(m_view, view);
@@ -494,4 +511,5 @@ void DevicePageController::publish()
     notify(old.retryFailedEnabled != view.retryFailedEnabled,
            &DevicePageController::retryFailedEnabledChanged);
     notify(old.enableEnabled != view.enableEnabled, &DevicePageController::enableEnabledChanged);
+    notify(old.showTurnOffSelected != view.showTurnOffSelected, &DevicePageController::showTurnOffSelectedChanged);
 }

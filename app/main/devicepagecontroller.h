@@ -57,6 +57,7 @@ class DevicePageController : public QObject
     Q_PROPERTY(bool showRetryFailed READ showRetryFailed NOTIFY showRetryFailedChanged)
     Q_PROPERTY(bool retryFailedEnabled READ retryFailedEnabled NOTIFY retryFailedEnabledChanged)
     Q_PROPERTY(bool enableEnabled READ enableEnabled NOTIFY enableEnabledChanged)
+    Q_PROPERTY(bool showTurnOffSelected READ showTurnOffSelected NOTIFY showTurnOffSelectedChanged)
     Q_PROPERTY(QString currentLanguageTag READ currentLanguageTag NOTIFY currentLanguageTagChanged)
     Q_PROPERTY(DeviceRowModel *rows READ rows CONSTANT)
 
@@ -109,6 +110,8 @@ public:
     // Copies "adb connect <address>".
     Q_INVOKABLE void copyConnectCommand(const QString &address);
     Q_INVOKABLE void turnOff(const QString &key);
+    // Turns off every ticked device that offers it, and unticks those.
+    Q_INVOKABLE void turnOffSelected();
     Q_INVOKABLE void selectLanguage(const QString &tag);
     // The window was asked to close: stop, close the bridge, then allow the exit (never refused).
     Q_INVOKABLE void requestExit();
@@ -156,6 +159,8 @@ public:
     bool showRetryFailed() const { return m_view.showRetryFailed; }
     bool retryFailedEnabled() const { return m_view.retryFailedEnabled; }
     bool enableEnabled() const { return m_view.enableEnabled; }
+    // The toolbar offers turning off the ticked devices: some of them offer it, no batch runs, no issue.
+    bool showTurnOffSelected() const { return m_view.showTurnOffSelected; }
     QString currentLanguageTag() const { return m_currentLanguageTag; }
     // The language changes under the page: the page stays (its close() is final), only the tag moves.
     void setCurrentLanguageTag(const QString &tag);
@@ -186,6 +191,7 @@ Q_SIGNALS:
     void showRetryFailedChanged();
     void retryFailedEnabledChanged();
     void enableEnabledChanged();
+    void showTurnOffSelectedChanged();
     void currentLanguageTagChanged();
     // The screen shows its transient "Address copied" message.
     void addressCopied();
@@ -221,6 +227,7 @@ private:
         bool showRetryFailed = false;
         bool retryFailedEnabled = true;
         bool enableEnabled = false;
+        bool showTurnOffSelected = false;
     };
     template <typename Change> void update(Change change)
     {

@@ -115,6 +115,11 @@ int main(int argc, char **argv)
         {u"arabic"_qs, {wide, u"ar"_qs, withDevices(), false}, runBatch},
         {u"japanese"_qs, {QSize(700, 700), u"ja"_qs, withDevices(), false}, runBatch},
         {u"khmer"_qs, {wide, u"km"_qs, withDevices(), false}, runBatch},
+        {u"turn-off-ticked"_qs, {QSize(700, 700), u"en"_qs, withDevices(), false},
+         [](PageFixture &fixture) {
+             runBatch(fixture);
+             fixture.page().setSelected(mixedDevices()[0].key(), true);
+         }},
         {u"not-reachable"_qs, {QSize(700, 700), u"en"_qs, withDevices(), false},
          batchFinding(ReachCheck{Reachability::noRoute,
                                  ComputerInterface{u"Wi-Fi"_qs, QHostAddress(u"10.0.0.23"_qs), 24}})},

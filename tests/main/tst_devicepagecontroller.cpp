@@ -312,6 +312,33 @@ private Q_SLOTS:
         QCOMPARE(bridge.disableCalls.size(), 3);
     }
 
+    // The toolbar's turn-off takes the ticked devices that offer it, and only those.
+    void turnOffTheTickedDevices()
+    {
+        ScriptedBridge bridge;
+        bridge.devices = listing(devicesNamed(3));
+        DevicePageController page(bridge, {}, {});
+        page.setReachChecker([](QString) -> QCoro::Task<ReachCheck> {
+            co_return ReachCheck{Reachability::reachable, std::nullopt};
+        });
+        runSync(page.refresh());
+        const QList<UsbDevice> devices = page.readyDevices();
+        runSync(page.enable({devices[0], devices[1]}));
+        QVERIFY(!page.showTurnOffSelected());
+        QSignalSpy shown(&page, &DevicePageController::showTurnOffSelectedChanged);
+        page.setSelected(devices[0].key(), true);
+        page.setSelected(devices[2].key(), true);
+        QVERIFY(page.showTurnOffSelected());
+        QCOMPARE(shown.count(), 1);
+        page.turnOffSelected();
+        QTRY_COMPARE(page.rows()->rows()[0].statusKey, u"turnedOff"_qs);
+        QCOMPARE(bridge.disableCalls.size(), 1);
+        QCOMPARE(bridge.disableCalls[0].serial, u"1"_qs);
+        QCOMPARE(selectedSerials(page), QStringList{u"3"_qs});
+        QVERIFY(!page.showTurnOffSelected());
+        QCOMPARE(page.rows()->rows()[1].statusKey, u"enabled"_qs);
+    }
+
     void batchesThatDoNotStart()
     {
         ScriptedBridge bridge;

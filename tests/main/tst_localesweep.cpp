@@ -77,6 +77,11 @@ private Q_SLOTS:
         QCOMPARE(fixture.items(u"retryFailed"_qs).size(), 1);
         QCOMPARE(fixture.items(u"address"_qs).size(), 1);
         QTRY_COMPARE(fixture.items(u"reachText"_qs).size(), 1);
+        // Ticked again, so that the toolbar offers turning it off too.
+        fixture.page().setSelected(usbDevice(u"R58N12ABCDE"_qs, UsbState::ready, 1).key(), true);
+        fixture.settle();
+        QCOMPARE(fixture.items(u"turnOffSelected"_qs).size(), 1);
+        QCOMPARE(fixture.items(u"turnOff"_qs).size(), 1);
 
         const QList<QSize> sizes{{360, 640}, {700, 700}, {1100, 720}};
         QStringList faults;
