@@ -274,7 +274,8 @@ QCoro::Task<int> CliRunner::switchDevices(CliCommand command)
         }
     }
 
-    EnablingBatch batch(m_bridge, ready, turningOff ? EnablingBatch::turnOffSwitch(m_bridge) : EnablingBatch::Switch());
+    EnablingBatch batch(m_bridge, ready,
+                        turningOff ? EnablingBatch::turnOffSwitch(m_bridge) : EnablingBatch::Switch());
     const qsizetype total = ready.size();
     // Each enabled address is tried from here as soon as it is known, beside the rest of the batch.
     std::vector<std::optional<QCoro::Task<ReachCheck>>> checks(total);
@@ -326,9 +327,9 @@ QCoro::Task<int> CliRunner::switchDevices(CliCommand command)
         QString result;
         if (turningOff)
             // A device that would not switch back says so in words of its own.
-            result = !issue                           ? m_messages->turnedOff()
+            result = !issue                         ? m_messages->turnedOff()
                      : *issue == AdbIssue::rejected ? m_messages->turnOffRejected()
-                                                      : issueText(*issue);
+                                                    : issueText(*issue);
         else
             // Enabled, but the device did not tell its address: the user looks it up on the device.
             result = issue ? issueText(*issue) : address.value_or(m_messages->missingAddress());
@@ -354,7 +355,8 @@ QCoro::Task<int> CliRunner::switchDevices(CliCommand command)
             entry.insert(u"reachability"_qs, QString::fromLatin1(reachabilityName(check->outcome)));
             entry.insert(u"reachabilityMessage"_qs, said);
             if (check->sharedInterface)
-                entry.insert(u"interface"_qs, QJsonObject{{u"name"_qs, name}, {u"address"_qs, interfaceAddress}});
+                entry.insert(u"interface"_qs,
+                             QJsonObject{{u"name"_qs, name}, {u"address"_qs, interfaceAddress}});
         }
         rows.append(row);
         devices.append(entry);

@@ -31,7 +31,8 @@ public:
               Console &console, QObject *parent = nullptr);
 
     // Runs `command` (list, enable or disable), then closes the bridge. Gives the exit code: 0 every
-    // device enabled or disabled (or listed), 1 some failed, 3 no server to ask, 128 + the signal's number when interrupted.
+    // device enabled or disabled (or listed), 1 some failed, 3 no server to ask, 128 + the signal's number
+    // when interrupted.
     QCoro::Task<int> run(CliCommand command);
     // A termination signal: no further device is taken, the bridge is closed (which ends the switches
     // in flight), and the run ends without printing outcomes.

@@ -9,7 +9,8 @@
 #include <optional>
 
 // What the screens ask of the device bridge: the devices attached now, switching one of them to network
-// debugging and back to USB only, and closing for good. BundledAdb is the real one; tests put scripted bridges in its place.
+// debugging and back to USB only, and closing for good. BundledAdb is the real one; tests put scripted
+// bridges in its place.
 class AdbBridge
 {
 public:

@@ -588,7 +588,8 @@ QCoro::Task<> BundledAdb::disable(UsbDevice device)
     if (!self)
         unavailable();
     checkSession(session);
-    const QString reply = co_await exchange(session->port, QStringLiteral("usb:"), false, &device, m_switchLimit);
+    const QString reply =
+        co_await exchange(session->port, QStringLiteral("usb:"), false, &device, m_switchLimit);
     const QStringList lines = splitLines(reply);
     const bool switched = std::any_of(lines.begin(), lines.end(), [](const QString &line) {
         return line.trimmed() == u"restarting in USB mode";

@@ -84,7 +84,8 @@ public:
     virtual QString selectionCount(qint64 count) const = 0;
     virtual QString deviceSelection(const QString &deviceName) const = 0;
     virtual QString linkQrCode(const QString &linkTitle) const = 0;
-    virtual QString unreachableNoRoute(const QString &interfaceName, const QString &interfaceAddress) const = 0;
+    virtual QString unreachableNoRoute(const QString &interfaceName,
+                                       const QString &interfaceAddress) const = 0;
 
 protected:
     explicit AppLocalizations(QString canonicalLocaleName);

@@ -134,7 +134,8 @@ public:
     Q_INVOKABLE QString selectionCount(qint64 count) const;
     Q_INVOKABLE QString deviceSelection(const QString &deviceName) const;
     Q_INVOKABLE QString linkQrCode(const QString &linkTitle) const;
-    Q_INVOKABLE QString unreachableNoRoute(const QString &interfaceName, const QString &interfaceAddress) const;
+    Q_INVOKABLE QString unreachableNoRoute(const QString &interfaceName,
+                                           const QString &interfaceAddress) const;
     // The text of a reachability outcome's message key; the interface is named only where the message
     // has a place for it.
     Q_INVOKABLE QString reachability(const QString &key, const QString &interfaceName,

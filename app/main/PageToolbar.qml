@@ -7,7 +7,8 @@ import Pelmora.L10n
 import Pelmora.Theme
 
 // The band under the list: the selection count or the batch's progress, Retry failed attempts, turning
-// off the ticked devices that were enabled (only while there are such), and the Enable button. Three arrangements by what is shown and whether the inner width is under 420.
+// off the ticked devices that were enabled (only while there are such), and the Enable button. Three
+// arrangements by what is shown and whether the inner width is under 420.
 Rectangle {
     id: bar
 

@@ -121,7 +121,8 @@ QCoro::Task<> DevicePageController::enable(QList<UsbDevice> devices)
         for (const UsbDevice &device : devices) {
             m_batch.append(device.key());
             m_selected.remove(device.key());
-            m_records.insert(device.key(), DeviceRecord{std::nullopt, device, std::nullopt, Phase::queued, std::nullopt, std::nullopt});
+            m_records.insert(device.key(), DeviceRecord{std::nullopt, device, std::nullopt, Phase::queued,
+                                                        std::nullopt, std::nullopt});
         }
     });
 
@@ -157,7 +158,8 @@ QCoro::Task<> DevicePageController::enable(QList<UsbDevice> devices)
 void DevicePageController::record(const UsbDevice &device, Phase phase, std::optional<QString> address,
                                   std::optional<AdbIssue> issue)
 {
-    m_records.insert(device.key(), DeviceRecord{std::move(address), device, issue, phase, std::nullopt, std::nullopt});
+    m_records.insert(device.key(),
+                     DeviceRecord{std::move(address), device, issue, phase, std::nullopt, std::nullopt});
 }
 
 QCoro::Task<> DevicePageController::checkReach(QString key, QString address)
@@ -188,15 +190,17 @@ QCoro::Task<> DevicePageController::turnOffDevice(QString key)
         co_return;
     QPointer<DevicePageController> self(this);
     const UsbDevice device = m_devices.value(key);
-    auto setTurnOff = [this, &key](TurnOff turnOff) {
+    // Only onto the record it began on: a batch may have replaced it meanwhile.
+    auto setTurnOff = [this, &key](TurnOff turnOff, bool began) {
         const DeviceRecord *current = m_records.find(key);
-        if (!current || current->phase != Phase::enabled)
+        if (!current || current->phase != Phase::enabled ||
+            (began && (!current->turnOff || current->turnOff->phase != TurnOff::Phase::working)))
             return;
         DeviceRecord changed = *current;
         changed.turnOff = turnOff;
         update([&] { m_records.insert(key, std::move(changed)); });
     };
-    setTurnOff(TurnOff{TurnOff::Phase::working, std::nullopt});
+    setTurnOff(TurnOff{TurnOff::Phase::working, std::nullopt}, false);
     TurnOff outcome{TurnOff::Phase::done, std::nullopt};
     try {
         co_await m_bridge->disable(device);
@@ -205,7 +209,7 @@ QCoro::Task<> DevicePageController::turnOffDevice(QString key)
     }
     if (!self || !live())
         co_return;
-    setTurnOff(outcome);
+    setTurnOff(outcome, true);
 }
 
 bool DevicePageController::canSelect(const UsbDevice *device) const
@@ -434,7 +438,8 @@ void DevicePageController::publish()
         row.statusIcon = status.icon;
         row.statusColor = status.color;
         row.checkable = row.selectable && view.selectionEnabled;
-        row.addressMissing = effective && effective->phase == Phase::enabled && !effective->address && !turnedOff;
+        row.addressMissing =
+            effective && effective->phase == Phase::enabled && !effective->address && !turnedOff;
         row.canTurnOff = canTurnOff(key) && !m_issue;
         if (effective && effective->reach && !row.address.isEmpty()) {
             const RowStatus reach = reachStatus(effective->reach->outcome);
@@ -511,5 +516,6 @@ void DevicePageController::publish()
     notify(old.retryFailedEnabled != view.retryFailedEnabled,
            &DevicePageController::retryFailedEnabledChanged);
     notify(old.enableEnabled != view.enableEnabled, &DevicePageController::enableEnabledChanged);
-    notify(old.showTurnOffSelected != view.showTurnOffSelected, &DevicePageController::showTurnOffSelectedChanged);
+    notify(old.showTurnOffSelected != view.showTurnOffSelected,
+           &DevicePageController::showTurnOffSelectedChanged);
 }

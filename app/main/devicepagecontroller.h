@@ -97,7 +97,8 @@ public:
     // and not turned off yet.
     bool canTurnOff(const QString &key) const;
     // Puts `text` on the clipboard and has the screen confirm it (`confirm`: addressCopied or commandCopied).
-    QCoro::Task<> copy(QString text, void (DevicePageController::*confirm)() = &DevicePageController::addressCopied);
+    QCoro::Task<> copy(QString text,
+                       void (DevicePageController::*confirm)() = &DevicePageController::addressCopied);
     QCoro::Task<> close();
 
     // What the screen's controls call.

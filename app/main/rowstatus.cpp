@@ -46,5 +46,6 @@ RowStatus turnOffStatus(const TurnOff &turnOff)
     }
     // A device that would not switch says so in words of its own; the other failures as when enabling.
     const AdbIssue issue = turnOff.issue.value_or(AdbIssue::rejected);
-    return {issue == AdbIssue::rejected ? u"turnOffRejected"_qs : issueMessageKey(issue), u"error"_qs, u"error"_qs};
+    return {issue == AdbIssue::rejected ? u"turnOffRejected"_qs : issueMessageKey(issue), u"error"_qs,
+            u"error"_qs};
 }

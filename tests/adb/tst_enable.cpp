@@ -237,21 +237,23 @@ private Q_SLOTS:
         QTest::addColumn<QString>("expected");
         QTest::addColumn<bool>("sent"); // whether "usb:" reached the device
         QTest::newRow("switched back") << pixel() << QJsonArray() << "ok" << true;
-        QTest::newRow("reply with CR") << pixel(behaviour("usbReply", u"restarting in USB mode\r\n"_qs))
-                                       << QJsonArray() << "ok" << true;
+        QTest::newRow("reply with CR")
+            << pixel(behaviour("usbReply", u"restarting in USB mode\r\n"_qs)) << QJsonArray() << "ok" << true;
         QTest::newRow("reply without the success line")
-            << pixel(behaviour("usbReply", u"error: not in TCP mode\n"_qs)) << QJsonArray() << "rejected" << true;
+            << pixel(behaviour("usbReply", u"error: not in TCP mode\n"_qs)) << QJsonArray() << "rejected"
+            << true;
         QTest::newRow("refused by the device")
-            << pixel(behaviour("services", behaviour("usb:", behaviour("fail", u"closed"_qs)))) << QJsonArray()
-            << "deviceGone" << true;
-        QTest::newRow("now unauthorized")
-            << pixel()
-            << QJsonArray{QJsonObject{{u"afterInventories"_qs, 1}, {u"serial"_qs, u"0A1B2C3D4E"_qs},
-                                      {u"state"_qs, u"UNAUTHORIZED"_qs}}}
-            << "unauthorized" << false;
-        QTest::newRow("unplugged")
-            << pixel() << QJsonArray{QJsonObject{{u"afterInventories"_qs, 1}, {u"unplug"_qs, u"0A1B2C3D4E"_qs}}}
-            << "deviceGone" << false;
+            << pixel(behaviour("services", behaviour("usb:", behaviour("fail", u"closed"_qs))))
+            << QJsonArray() << "deviceGone" << true;
+        QTest::newRow("now unauthorized") << pixel()
+                                          << QJsonArray{QJsonObject{{u"afterInventories"_qs, 1},
+                                                                    {u"serial"_qs, u"0A1B2C3D4E"_qs},
+                                                                    {u"state"_qs, u"UNAUTHORIZED"_qs}}}
+                                          << "unauthorized" << false;
+        QTest::newRow("unplugged") << pixel()
+                                   << QJsonArray{QJsonObject{{u"afterInventories"_qs, 1},
+                                                             {u"unplug"_qs, u"0A1B2C3D4E"_qs}}}
+                                   << "deviceGone" << false;
     }
 
     void disable()

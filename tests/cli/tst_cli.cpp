@@ -175,8 +175,8 @@ void TestCli::badUsage_data()
     QTest::newRow("list --all") << QStringList{u"list"_qs, u"--all"_qs} << "unknown option '--all'";
     QTest::newRow("enable nothing") << QStringList{u"enable"_qs} << "give --all";
     QTest::newRow("disable nothing") << QStringList{u"disable"_qs} << "name the devices to disable";
-    QTest::newRow("disable --no-check") << QStringList{u"disable"_qs, u"--no-check"_qs, u"A"_qs}
-                                        << "unknown option '--no-check'";
+    QTest::newRow("disable --no-check")
+        << QStringList{u"disable"_qs, u"--no-check"_qs, u"A"_qs} << "unknown option '--no-check'";
     QTest::newRow("--all and serials") << QStringList{u"enable"_qs, u"--all"_qs, u"A"_qs} << "not both";
     QTest::newRow("--wait without seconds")
         << QStringList{u"enable"_qs, u"A"_qs, u"--wait"_qs} << "--wait needs a number";
@@ -330,9 +330,10 @@ void TestCli::reachabilityOfEachDevice()
     network.refusing(u"10.23.0.22"_qs);
     network.silent(u"10.23.0.23"_qs);
     network.interfaceWithoutRoute(u"10.23.9.10/24"_qs);
-    FakeAdbFixture fake(scenario({deviceAt(u"R"_qs, 1, u"10.23.0.21"_qs), deviceAt(u"F"_qs, 2, u"10.23.0.22"_qs),
-                                  deviceAt(u"S"_qs, 3, u"10.23.0.23"_qs), deviceAt(u"N"_qs, 4, u"10.23.9.24"_qs),
-                                  deviceAt(u"O"_qs, 5, u"10.24.0.25"_qs)}));
+    FakeAdbFixture fake(
+        scenario({deviceAt(u"R"_qs, 1, u"10.23.0.21"_qs), deviceAt(u"F"_qs, 2, u"10.23.0.22"_qs),
+                  deviceAt(u"S"_qs, 3, u"10.23.0.23"_qs), deviceAt(u"N"_qs, 4, u"10.23.9.24"_qs),
+                  deviceAt(u"O"_qs, 5, u"10.24.0.25"_qs)}));
     const auto words = catalogue();
     const Result text = run({u"enable"_qs, u"--all"_qs});
     QCOMPARE(text.exitCode, 0);
@@ -347,7 +348,8 @@ void TestCli::reachabilityOfEachDevice()
         QCOMPARE(cellsOf(text.out, serial).value(3), expected);
 
     const Result json = run({u"enable"_qs, u"--json"_qs, u"R"_qs, u"N"_qs});
-    const QJsonArray devices = QJsonDocument::fromJson(json.out.toUtf8()).object().value(u"devices").toArray();
+    const QJsonArray devices =
+        QJsonDocument::fromJson(json.out.toUtf8()).object().value(u"devices").toArray();
     QCOMPARE(devices[0].toObject().value(u"reachability"), u"reachable"_qs);
     QCOMPARE(devices[1].toObject().value(u"reachability"), u"noRoute"_qs);
     QCOMPARE(devices[1].toObject().value(u"reachabilityMessage"), said[3].second);
@@ -370,7 +372,8 @@ void TestCli::disable()
     const auto words = catalogue();
     const Result named = run({u"disable"_qs, u"A"_qs, u"C"_qs});
     QCOMPARE(named.exitCode, 0);
-    QCOMPARE(lines(named.out), (QStringList{u"A  ModelA  "_qs + words->turnedOff(), u"C  ModelC  "_qs + words->turnedOff()}));
+    QCOMPARE(lines(named.out),
+             (QStringList{u"A  ModelA  "_qs + words->turnedOff(), u"C  ModelC  "_qs + words->turnedOff()}));
     QCOMPARE(fake.requests().count(u"usb:"_qs), 2);
     QCOMPARE(fake.requests().count(u"tcpip:5555"_qs), 0);
 
@@ -379,7 +382,8 @@ void TestCli::disable()
     const QJsonObject document = QJsonDocument::fromJson(all.out.toUtf8()).object();
     const QJsonArray devices = document.value(u"devices").toArray();
     QCOMPARE(devices.size(), 3);
-    QCOMPARE(devices[0].toObject(), (QJsonObject{{u"serial"_qs, u"A"_qs}, {u"model"_qs, u"ModelA"_qs}, {u"disabled"_qs, true}}));
+    QCOMPARE(devices[0].toObject(),
+             (QJsonObject{{u"serial"_qs, u"A"_qs}, {u"model"_qs, u"ModelA"_qs}, {u"disabled"_qs, true}}));
     QCOMPARE(devices[1].toObject(), (QJsonObject{{u"serial"_qs, u"B"_qs},
                                                  {u"model"_qs, u"ModelB"_qs},
                                                  {u"disabled"_qs, false},

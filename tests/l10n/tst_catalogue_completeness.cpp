@@ -84,31 +84,27 @@ const PlainMessage plainMessages[] = {
      u"your USB drivers or permissions."},
     {"usbDebuggingGuide", &AppLocalizations::usbDebuggingGuide, u"Android USB debugging guide"},
     {"working", &AppLocalizations::working, u"Enabling\u2026"},
-    {"commandCopied", &AppLocalizations::commandCopied,
-     u"Command copied"},
-    {"copyConnectCommand", &AppLocalizations::copyConnectCommand,
-     u"Copy connect command"},
-    {"reachable", &AppLocalizations::reachable,
-     u"Reachable from this computer"},
-    {"turnOff", &AppLocalizations::turnOff,
-     u"Turn off wireless debugging"},
+    {"commandCopied", &AppLocalizations::commandCopied, u"Command copied"},
+    {"copyConnectCommand", &AppLocalizations::copyConnectCommand, u"Copy connect command"},
+    {"reachable", &AppLocalizations::reachable, u"Reachable from this computer"},
+    {"turnOff", &AppLocalizations::turnOff, u"Turn off wireless debugging"},
     {"turnOffRejected", &AppLocalizations::turnOffRejected,
      u"Couldn\u2019t turn off wireless debugging. Reconnect the USB cable and try again."},
-    {"turnedOff", &AppLocalizations::turnedOff,
-     u"Wireless debugging is off"},
-    {"turningOff", &AppLocalizations::turningOff,
-     u"Turning off\u2026"},
+    {"turnedOff", &AppLocalizations::turnedOff, u"Wireless debugging is off"},
+    {"turningOff", &AppLocalizations::turningOff, u"Turning off\u2026"},
     {"unreachableOtherNetwork", &AppLocalizations::unreachableOtherNetwork,
-     u"Not reachable: this computer isn\u2019t on the device\u2019s network. Connect both to the same Wi-Fi network, or turn off your VPN."},
+     u"Not reachable: this computer isn\u2019t on the device\u2019s network. Connect both to the same Wi-Fi "
+     u"network, or turn off your VPN."},
     {"unreachableRefused", &AppLocalizations::unreachableRefused,
-     u"Not reachable: nothing answers on port 5555. The device may have restarted or turned wireless debugging off. Enable it again."},
+     u"Not reachable: nothing answers on port 5555. The device may have restarted or turned wireless "
+     u"debugging off. Enable it again."},
     {"unreachableTimedOut", &AppLocalizations::unreachableTimedOut,
-     u"Not reachable: the connection timed out. A firewall, a guest network or client isolation on the router may be blocking it."},
+     u"Not reachable: the connection timed out. A firewall, a guest network or client isolation on the "
+     u"router may be blocking it."},
 };
 
-const QStringList parameterisedKeys{u"batchProgress"_s, u"enabledSummary"_s, u"selectionCount"_s,
-                                    u"deviceSelection"_s, u"linkQrCode"_s,
-                                    u"unreachableNoRoute"_s};
+const QStringList parameterisedKeys{u"batchProgress"_s,   u"enabledSummary"_s, u"selectionCount"_s,
+                                    u"deviceSelection"_s, u"linkQrCode"_s,     u"unreachableNoRoute"_s};
 
 QStringList allKeys()
 {
@@ -120,11 +116,31 @@ QStringList allKeys()
 
 const QMap<QString, QStringList> regionalKeys{
     {u"es-US"_s,
-     {u"appTitle"_s, u"corvettaDescription"_s, u"emptyHelp"_s, u"enable"_s, u"enabled"_s, u"enabledSummary"_s,
-      u"missingAdb"_s, u"missingAddress"_s, u"offline"_s, u"rejected"_s, u"scanGuide"_s, u"scanStore"_s,
-      u"selectionCount"_s, u"timedOut"_s, u"unauthorized"_s, u"usbAccess"_s, u"usbDebuggingGuide"_s,
-      u"reachable"_s, u"turnOff"_s, u"turnOffRejected"_s, u"turnedOff"_s, u"unreachableOtherNetwork"_s,
-      u"unreachableRefused"_s, u"unreachableTimedOut"_s, u"unreachableNoRoute"_s}},
+     {u"appTitle"_s,
+      u"corvettaDescription"_s,
+      u"emptyHelp"_s,
+      u"enable"_s,
+      u"enabled"_s,
+      u"enabledSummary"_s,
+      u"missingAdb"_s,
+      u"missingAddress"_s,
+      u"offline"_s,
+      u"rejected"_s,
+      u"scanGuide"_s,
+      u"scanStore"_s,
+      u"selectionCount"_s,
+      u"timedOut"_s,
+      u"unauthorized"_s,
+      u"usbAccess"_s,
+      u"usbDebuggingGuide"_s,
+      u"reachable"_s,
+      u"turnOff"_s,
+      u"turnOffRejected"_s,
+      u"turnedOff"_s,
+      u"unreachableOtherNetwork"_s,
+      u"unreachableRefused"_s,
+      u"unreachableTimedOut"_s,
+      u"unreachableNoRoute"_s}},
     {u"fr-CA"_s,
      {u"corvettaDescription"_s, u"devices"_s, u"emptyHelp"_s, u"enabled"_s, u"missingAdb"_s,
       u"missingAddress"_s, u"rejected"_s, u"retryFailed"_s, u"selectionCount"_s, u"starting"_s,
@@ -290,9 +306,10 @@ private Q_SLOTS:
         QCOMPARE(en->selectionCount(7), u"7 devices selected"_s);
         QCOMPARE(en->deviceSelection(u"Pixel"_s), u"Select Pixel"_s);
         QCOMPARE(en->linkQrCode(u"Guide"_s), u"QR code for Guide"_s);
-        QCOMPARE(en->unreachableNoRoute(u"wlan0"_s, u"192.168.1.10"_s),
-                 u"Not reachable: wlan0 (192.168.1.10) on this computer is on the device\u2019s network, but the "
-                 u"connection goes another way. Turn off your VPN and try again."_s);
+        QCOMPARE(
+            en->unreachableNoRoute(u"wlan0"_s, u"192.168.1.10"_s),
+            u"Not reachable: wlan0 (192.168.1.10) on this computer is on the device\u2019s network, but the "
+            u"connection goes another way. Turn off your VPN and try again."_s);
     }
 
     void plainTexts_data() { addTagRows(); }

@@ -39,8 +39,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("shared"); // the interface address named, "" for none
 
         QTest::newRow("listening") << u"172.20.1.23:5555"_qs << Reachability::reachable << u"172.20.1.10"_qs;
-        QTest::newRow("nothing listens") << u"172.20.1.24:5555"_qs << Reachability::refused << u"172.20.1.10"_qs;
-        QTest::newRow("packets dropped") << u"172.20.1.25:5555"_qs << Reachability::timedOut << u"172.20.1.10"_qs;
+        QTest::newRow("nothing listens")
+            << u"172.20.1.24:5555"_qs << Reachability::refused << u"172.20.1.10"_qs;
+        QTest::newRow("packets dropped")
+            << u"172.20.1.25:5555"_qs << Reachability::timedOut << u"172.20.1.10"_qs;
         QTest::newRow("interface there, no route")
             << u"172.20.2.20:5555"_qs << Reachability::noRoute << u"172.20.2.10"_qs;
         QTest::newRow("another network") << u"10.250.1.1:5555"_qs << Reachability::otherNetwork << QString();
