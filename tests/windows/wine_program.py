@@ -124,7 +124,10 @@ def main():
                    "AppData/Roaming/com.quenby/Pelmora/preferences.json")
     shutil.rmtree(preferences.parent, ignore_errors=True)
 
-    env = dict(winetest.environment(scenario, windows=True), DISPLAY=screen.display, QT_FORCE_STDERR_LOGGING="1")
+    # Wine's Direct3D cannot compile Qt Quick's shaders (its HLSL compiler rejects them): the scene graph
+    # draws through OpenGL instead, Mesa's on the X server. On Windows the default Direct3D 11 stays.
+    env = dict(winetest.environment(scenario, windows=True), DISPLAY=screen.display, QT_FORCE_STDERR_LOGGING="1",
+               QSG_RHI_BACKEND="opengl")
 
     def start(name):
         err = open(work / f"{name}.log", "wb")
