@@ -21,6 +21,10 @@ if $display; then
     wininfo=$WINEPREFIX/wininfo.exe
     pelmora_wine_program "$wininfo" "-municode -lgdi32" "$src/tests/windows/wininfo.cpp"
     extra=("$wininfo")
+    # The prefix's server and its desktop were started above without a display: end them, so that the
+    # test's first program starts them again on the test's own X server.
+    "$wineserver" -k >/dev/null 2>&1 || true
+    "$wineserver" -w >/dev/null 2>&1 || true
 fi
 script=$1
 shift

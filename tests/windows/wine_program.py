@@ -129,6 +129,10 @@ def main():
     env = dict(winetest.environment(scenario, windows=True), DISPLAY=screen.display, QT_FORCE_STDERR_LOGGING="1",
                QSG_RHI_BACKEND="opengl")
 
+    # The prefix's server and desktop start here, on this X server, holding none of the pipes below.
+    subprocess.run([winetest.WINE, "cmd", "/c", "exit"], env=env, stdin=subprocess.DEVNULL,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=120)
+
     def start(name):
         err = open(work / f"{name}.log", "wb")
         return subprocess.Popen([winetest.WINE, str(exe)], env=env, stdout=err, stderr=err)
