@@ -93,6 +93,15 @@ QCoro::Task<bool> waitForExit(QPointer<QProcess> process, std::chrono::milliseco
     co_return !process || process->state() == QProcess::NotRunning;
 }
 
+// A device that switched says so on a line of its own; any other answer is a refusal.
+void requireLine(const QString &reply, QStringView success)
+{
+    const QStringList lines = splitLines(reply);
+    if (std::none_of(lines.begin(), lines.end(),
+                     [success](const QString &line) { return line.trimmed() == success; }))
+        throw AdbFailure(AdbIssue::rejected);
+}
+
 } // namespace
 
 BundledAdb::BundledAdb(QObject *parent)
@@ -569,12 +578,7 @@ QCoro::Task<std::optional<QString>> BundledAdb::enable(UsbDevice device)
 
     const QString reply =
         co_await exchange(session->port, QStringLiteral("tcpip:5555"), false, &device, m_switchLimit);
-    const QStringList lines = splitLines(reply);
-    const bool switched = std::any_of(lines.begin(), lines.end(), [](const QString &line) {
-        return line.trimmed() == u"restarting in TCP mode port: 5555";
-    });
-    if (!switched)
-        throw AdbFailure(AdbIssue::rejected);
+    requireLine(reply, u"restarting in TCP mode port: 5555");
     if (!address)
         co_return std::nullopt;
     co_return *address + QStringLiteral(":5555");
@@ -590,10 +594,5 @@ QCoro::Task<> BundledAdb::disable(UsbDevice device)
     checkSession(session);
     const QString reply =
         co_await exchange(session->port, QStringLiteral("usb:"), false, &device, m_switchLimit);
-    const QStringList lines = splitLines(reply);
-    const bool switched = std::any_of(lines.begin(), lines.end(), [](const QString &line) {
-        return line.trimmed() == u"restarting in USB mode";
-    });
-    if (!switched)
-        throw AdbFailure(AdbIssue::rejected);
+    requireLine(reply, u"restarting in USB mode");
 }
