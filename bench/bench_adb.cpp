@@ -8,6 +8,8 @@
 
 #include <benchmark/benchmark.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 void versionExchange(benchmark::State &state)
@@ -16,7 +18,7 @@ void versionExchange(benchmark::State &state)
     BundledAdb adb(FakeAdbFixture::executable());
     const AdbSessionPtr session = runSync(adb.owned());
     for (auto _ : state)
-        benchmark::DoNotOptimize(runSync(adb.exchange(session->port, QStringLiteral("host:version"), true)));
+        benchmark::DoNotOptimize(runSync(adb.exchange(session->port, u"host:version"_s, true)));
     runSync(adb.close());
 }
 BENCHMARK(versionExchange)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);

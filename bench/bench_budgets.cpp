@@ -41,6 +41,8 @@
 #include <thread>
 #include <vector>
 
+using namespace Qt::StringLiterals;
+
 extern char **environ;
 
 using namespace std::chrono_literals;
@@ -153,13 +155,13 @@ bool contains(const std::string &line, const char *part)
 // (/proc/PID/stat counts in clock ticks of 10 ms, a fifth of the budget over ten seconds).
 std::optional<double> cpuSeconds(pid_t pid)
 {
-    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
+    const QDir tasks(u"/proc/%1/task"_s.arg(pid));
     const QStringList threads = tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     if (threads.isEmpty())
         return std::nullopt;
     double total = 0;
     for (const QString &thread : threads) {
-        QFile schedstat(tasks.filePath(thread + QStringLiteral("/schedstat")));
+        QFile schedstat(tasks.filePath(thread + u"/schedstat"_s));
         // A thread that ends between two readings takes its time with it.
         if (schedstat.open(QIODevice::ReadOnly))
             total += schedstat.readAll().split(' ').value(0).toDouble() / 1e9;
@@ -350,12 +352,12 @@ std::optional<Options> parse(int argc, char *argv[])
 
 QJsonObject device(const char *serial, const char *model, const char *state, int transportId)
 {
-    return QJsonObject{{QStringLiteral("serial"), QString::fromLatin1(serial)},
-                       {QStringLiteral("model"), QString::fromLatin1(model)},
-                       {QStringLiteral("product"), QString::fromLatin1(model).toLower()},
-                       {QStringLiteral("busAddress"), QStringLiteral("usb:1-%1").arg(transportId)},
-                       {QStringLiteral("state"), QString::fromLatin1(state)},
-                       {QStringLiteral("transportId"), transportId}};
+    return QJsonObject{{u"serial"_s, QString::fromLatin1(serial)},
+                       {u"model"_s, QString::fromLatin1(model)},
+                       {u"product"_s, QString::fromLatin1(model).toLower()},
+                       {u"busAddress"_s, u"usb:1-%1"_s.arg(transportId)},
+                       {u"state"_s, QString::fromLatin1(state)},
+                       {u"transportId"_s, transportId}};
 }
 
 } // namespace
@@ -375,16 +377,16 @@ int main(int argc, char *argv[])
     QTemporaryDir temp;
     if (!temp.isValid())
         return 2;
-    const std::string requestLog = QDir(temp.path()).filePath(QStringLiteral("requests.log")).toStdString();
-    const QString scenarioFile = QDir(temp.path()).filePath(QStringLiteral("scenario.json"));
+    const std::string requestLog = QDir(temp.path()).filePath(u"requests.log"_s).toStdString();
+    const QString scenarioFile = QDir(temp.path()).filePath(u"scenario.json"_s);
     QJsonObject scenario{
-        {QStringLiteral("requestLog"), QString::fromStdString(requestLog)},
-        {QStringLiteral("devices"),
+        {u"requestLog"_s, QString::fromStdString(requestLog)},
+        {u"devices"_s,
          QJsonArray{device("R58M123", "Pixel_7", "DEVICE", 1), device("0A1B2C3D4E", "SM_G991B", "DEVICE", 2),
                     device("0A1B2C3D4F", "", "UNAUTHORIZED", 3)}},
     };
     if (options->legacy)
-        scenario.insert(QStringLiteral("legacy"), true);
+        scenario.insert(u"legacy"_s, true);
     QFile file(scenarioFile);
     if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(scenario).toJson()) < 0)
         return 2;
@@ -403,7 +405,7 @@ int main(int argc, char *argv[])
                           "qt.scenegraph.time.renderloop.debug=true");
     environment.push_back("PELMORA_FAKE_ADB_SCENARIO=" + scenarioFile.toStdString());
     // The saved language lives here, not in the user's folder.
-    environment.push_back("XDG_DATA_HOME=" + QDir(temp.path()).filePath(QStringLiteral("data")).toStdString());
+    environment.push_back("XDG_DATA_HOME=" + QDir(temp.path()).filePath(u"data"_s).toStdString());
 
     const Program pelmora{"pelmora", PELMORA_BENCH_RUN_TREE "/pelmora", {}, [&requestLog] {
                               // The first device list has been asked for, so the page shows the devices.

@@ -16,6 +16,8 @@
 
 #include <benchmark/benchmark.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 constexpr int deviceCount = 16;
@@ -25,26 +27,25 @@ constexpr double idealBatchMs = double(deviceCount / 4 * 2 * stepMs);
 QJsonObject slowDevices()
 {
     QJsonArray devices;
-    const QJsonObject delay{{u"delayMs"_qs, stepMs}};
+    const QJsonObject delay{{u"delayMs"_s, stepMs}};
     for (int i = 1; i <= deviceCount; ++i) {
         devices.append(QJsonObject{
-            {u"serial"_qs, QStringLiteral("BENCH%1").arg(i, 2, 10, QChar(u'0'))},
-            {u"model"_qs, u"Bench"_qs},
-            {u"busAddress"_qs, QStringLiteral("usb:1-%1").arg(i)},
-            {u"transportId"_qs, i},
-            {u"addresses"_qs,
-             QStringLiteral("30: wlan0    inet 10.0.0.%1/24 brd 10.0.0.255 scope global wlan0\n").arg(i)},
-            {u"services"_qs, QJsonObject{{u"shell:"_qs, delay}, {u"tcpip:"_qs, delay}}}});
+            {u"serial"_s, u"BENCH%1"_s.arg(i, 2, 10, QChar(u'0'))},
+            {u"model"_s, u"Bench"_s},
+            {u"busAddress"_s, u"usb:1-%1"_s.arg(i)},
+            {u"transportId"_s, i},
+            {u"addresses"_s, u"30: wlan0    inet 10.0.0.%1/24 brd 10.0.0.255 scope global wlan0\n"_s.arg(i)},
+            {u"services"_s, QJsonObject{{u"shell:"_s, delay}, {u"tcpip:"_s, delay}}}});
     }
-    return {{u"devices"_qs, devices}};
+    return {{u"devices"_s, devices}};
 }
 
 // The program with the fake server as its adb/adb, as the run tree lays it out.
 bool makeRunTree(const QTemporaryDir &dir)
 {
-    return QDir(dir.path()).mkdir(u"adb"_qs) &&
-           QFile::copy(QStringLiteral(PELMORA_CLI), dir.filePath(u"pelmora-cli"_qs)) &&
-           QFile::copy(FakeAdbFixture::executable(), dir.filePath(u"adb/adb"_qs));
+    return QDir(dir.path()).mkdir(u"adb"_s) &&
+           QFile::copy(QStringLiteral(PELMORA_CLI), dir.filePath(u"pelmora-cli"_s)) &&
+           QFile::copy(FakeAdbFixture::executable(), dir.filePath(u"adb/adb"_s));
 }
 
 // Wall time of one run in milliseconds, or a negative number when it failed.
@@ -53,7 +54,7 @@ double timedRun(const QTemporaryDir &tree, const QStringList &arguments, int exp
     QProcess program;
     QElapsedTimer clock;
     clock.start();
-    program.start(tree.filePath(u"pelmora-cli"_qs), arguments);
+    program.start(tree.filePath(u"pelmora-cli"_s), arguments);
     if (!program.waitForFinished(60000) || program.exitStatus() != QProcess::NormalExit ||
         program.exitCode() != 0)
         return -1;
@@ -72,8 +73,8 @@ void enableAllOf16(benchmark::State &state)
     double startMs = 0;
     double enableMs = 0;
     for (auto _ : state) {
-        const double list = timedRun(tree, {u"list"_qs}, deviceCount);
-        const double enable = timedRun(tree, {u"enable"_qs, u"--all"_qs}, deviceCount);
+        const double list = timedRun(tree, {u"list"_s}, deviceCount);
+        const double enable = timedRun(tree, {u"enable"_s, u"--all"_s}, deviceCount);
         if (list < 0 || enable < 0) {
             state.SkipWithError("pelmora-cli failed");
             return;

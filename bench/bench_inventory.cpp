@@ -11,17 +11,18 @@
 
 #include <benchmark/benchmark.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QString hundredDevices()
 {
     QString text;
     for (int i = 1; i <= 100; ++i) {
-        text += QStringLiteral("device {\n  serial: \"SER%1\"\n  state: DEVICE\n  bus_address: \"usb:1-%1\"\n"
-                               "  product: \"panther\"\n  model: \"Pixel_7\"\n  device: \"panther\"\n"
-                               "  connection_type: USB\n  negotiated_speed: 5000\n  max_speed: 5000\n"
-                               "  transport_id: %1\n}\n")
-                    .arg(i);
+        text += u"device {\n  serial: \"SER%1\"\n  state: DEVICE\n  bus_address: \"usb:1-%1\"\n"
+                "  product: \"panther\"\n  model: \"Pixel_7\"\n  device: \"panther\"\n"
+                "  connection_type: USB\n  negotiated_speed: 5000\n  max_speed: 5000\n"
+                "  transport_id: %1\n}\n"_s.arg(i);
     }
     return text;
 }
@@ -36,23 +37,21 @@ BENCHMARK(parseHundredDevices)->Unit(benchmark::kMicrosecond)->Repetitions(5)->R
 
 QJsonObject device(int index, int delayMs, bool stays)
 {
-    const QJsonObject delay{{QStringLiteral("delayMs"), delayMs}};
+    const QJsonObject delay{{u"delayMs"_s, delayMs}};
     return QJsonObject{
-        {QStringLiteral("serial"), QStringLiteral("SER%1").arg(index)},
-        {QStringLiteral("busAddress"), QStringLiteral("usb:1-%1").arg(index)},
-        {QStringLiteral("transportId"), index},
-        {QStringLiteral("staysAfterSwitch"), stays},
-        {QStringLiteral("addresses"),
-         QStringLiteral("30: wlan0    inet 192.168.1.%1/24 brd 192.168.1.255 scope global wlan0\n")
-             .arg(index)},
-        {QStringLiteral("services"),
-         QJsonObject{{QStringLiteral("shell:"), delay}, {QStringLiteral("tcpip:"), delay}}}};
+        {u"serial"_s, u"SER%1"_s.arg(index)},
+        {u"busAddress"_s, u"usb:1-%1"_s.arg(index)},
+        {u"transportId"_s, index},
+        {u"staysAfterSwitch"_s, stays},
+        {u"addresses"_s,
+         u"30: wlan0    inet 192.168.1.%1/24 brd 192.168.1.255 scope global wlan0\n"_s.arg(index)},
+        {u"services"_s, QJsonObject{{u"shell:"_s, delay}, {u"tcpip:"_s, delay}}}};
 }
 
 // The three exchanges of one switch (fresh list, address, switch) with devices that answer at once.
 void enableOne(benchmark::State &state)
 {
-    FakeAdbFixture fake(QJsonObject{{QStringLiteral("devices"), QJsonArray{device(1, 0, true)}}});
+    FakeAdbFixture fake(QJsonObject{{u"devices"_s, QJsonArray{device(1, 0, true)}}});
     BundledAdb adb(FakeAdbFixture::executable());
     const UsbDevice listed = runSync(adb.inventory()).devices.first();
     for (auto _ : state)
@@ -92,7 +91,7 @@ void batchOfSixteen(benchmark::State &state)
     QJsonArray devices;
     for (int i = 1; i <= 16; ++i)
         devices.append(device(i, 100, true));
-    FakeAdbFixture fake(QJsonObject{{QStringLiteral("devices"), devices}});
+    FakeAdbFixture fake(QJsonObject{{u"devices"_s, devices}});
     BundledAdb adb(FakeAdbFixture::executable());
     const QList<UsbDevice> listed = runSync(adb.inventory()).devices;
     double listMs = 0;

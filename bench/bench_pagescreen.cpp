@@ -11,11 +11,13 @@
 
 #include <benchmark/benchmark.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 int rowDelegates(PageFixture &fixture)
 {
-    return int(fixture.items(u"rowCheckBox"_qs, false).size());
+    return int(fixture.items(u"rowCheckBox"_s, false).size());
 }
 
 void unchangedPollOf200OnScreen(benchmark::State &state)
@@ -27,7 +29,7 @@ void unchangedPollOf200OnScreen(benchmark::State &state)
                 usbDevice(QString::number(i), i % 7 == 0 ? UsbState::unauthorized : UsbState::ready, i));
         bridge.devices = listing(devices);
     });
-    QObject *repeater = fixture.items(u"rows"_qs, false).value(0);
+    QObject *repeater = fixture.items(u"rows"_s, false).value(0);
     QSignalSpy added(repeater, SIGNAL(itemAdded(int, QQuickItem *)));
     QSignalSpy removed(repeater, SIGNAL(itemRemoved(int, QQuickItem *)));
     const SignalCounter counter({fixture.app().page(), fixture.page().rows()});

@@ -16,6 +16,8 @@
 
 #include <algorithm>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // Names that scripts match on: never translated.
@@ -23,11 +25,11 @@ QString stateName(UsbState state)
 {
     switch (state) {
     case UsbState::ready:
-        return QStringLiteral("ready");
+        return u"ready"_s;
     case UsbState::unauthorized:
-        return QStringLiteral("unauthorized");
+        return u"unauthorized"_s;
     case UsbState::offline:
-        return QStringLiteral("offline");
+        return u"offline"_s;
     }
     return {};
 }
@@ -72,7 +74,7 @@ QString table(const QList<QStringList> &rows)
     QString text;
     for (const QStringList &row : rows) {
         for (qsizetype i = 0; i < row.size(); ++i)
-            text += i + 1 < row.size() ? row[i].leftJustified(widths[i]) + u"  "_qs : row[i];
+            text += i + 1 < row.size() ? row[i].leftJustified(widths[i]) + u"  "_s : row[i];
         text += u'\n';
     }
     return text;
@@ -87,7 +89,7 @@ QString serialWord(const QString &serial)
 QString modelCell(const std::optional<QString> &model)
 {
     const QString cell = model ? DeviceText(*model).terminalCell() : QString();
-    return cell.isEmpty() ? QStringLiteral("-") : cell;
+    return cell.isEmpty() ? u"-"_s : cell;
 }
 
 // The devices a serial of the command line names: those that report exactly it, else those whose serial
@@ -139,7 +141,7 @@ QCoro::Task<int> CliRunner::run(CliCommand command)
             m_console.error(issueText(failure.issue()) + u'\n');
         code = 3;
     } catch (const std::exception &error) {
-        m_console.error(QStringLiteral("pelmora-cli: %1\n").arg(QString::fromLocal8Bit(error.what())));
+        m_console.error(u"pelmora-cli: %1\n"_s.arg(QString::fromLocal8Bit(error.what())));
         code = 1;
     }
     co_await closeBridge();
@@ -177,18 +179,18 @@ QCoro::Task<int> CliRunner::list(bool asJson)
     if (asJson) {
         QJsonArray devices;
         for (const UsbDevice &device : inventory.devices) {
-            QJsonObject entry{{u"serial"_qs, device.serial},
-                              {u"model"_qs, optionalText(device.model)},
-                              {u"state"_qs, stateName(device.state)},
-                              {u"busAddress"_qs, device.busAddress},
-                              {u"transportId"_qs, device.transportId}};
+            QJsonObject entry{{u"serial"_s, device.serial},
+                              {u"model"_s, optionalText(device.model)},
+                              {u"state"_s, stateName(device.state)},
+                              {u"busAddress"_s, device.busAddress},
+                              {u"transportId"_s, device.transportId}};
             if (const std::optional<AdbIssue> issue = stateIssue(device.state))
-                entry.insert(u"message"_qs, issueText(*issue));
+                entry.insert(u"message"_s, issueText(*issue));
             devices.append(entry);
         }
-        QJsonObject document{{u"devices"_qs, devices}, {u"usbAccessIssue"_qs, inventory.permissionIssue}};
+        QJsonObject document{{u"devices"_s, devices}, {u"usbAccessIssue"_s, inventory.permissionIssue}};
         if (inventory.permissionIssue)
-            document.insert(u"message"_qs, issueText(AdbIssue::usbAccess));
+            document.insert(u"message"_s, issueText(AdbIssue::usbAccess));
         m_console.out(json(document));
         co_return 0;
     }
@@ -334,17 +336,17 @@ QCoro::Task<int> CliRunner::switchDevices(CliCommand command)
             // Enabled, but the device did not tell its address: the user looks it up on the device.
             result = issue ? issueText(*issue) : address.value_or(m_messages->missingAddress());
         QStringList row{serialWord(line.serial), modelCell(line.model), result};
-        QJsonObject entry{{u"serial"_qs, line.serial}, {u"model"_qs, optionalText(line.model)}};
+        QJsonObject entry{{u"serial"_s, line.serial}, {u"model"_s, optionalText(line.model)}};
         if (turningOff) {
-            entry.insert(u"disabled"_qs, !issue);
+            entry.insert(u"disabled"_s, !issue);
         } else {
-            entry.insert(u"enabled"_qs, !issue);
-            entry.insert(u"address"_qs, optionalText(address));
+            entry.insert(u"enabled"_s, !issue);
+            entry.insert(u"address"_s, optionalText(address));
         }
         if (issue)
-            entry.insert(u"issue"_qs, QString::fromLatin1(adbIssueName(*issue)));
+            entry.insert(u"issue"_s, QString::fromLatin1(adbIssueName(*issue)));
         if (issue || (!turningOff && !address))
-            entry.insert(u"message"_qs, result);
+            entry.insert(u"message"_s, result);
         if (check) {
             const QString name = check->sharedInterface ? check->sharedInterface->name : QString();
             const QString interfaceAddress =
@@ -352,20 +354,20 @@ QCoro::Task<int> CliRunner::switchDevices(CliCommand command)
             const QString said = m_messages->reachability(reachMessageKey(check->outcome),
                                                           DeviceText(name).terminalCell(), interfaceAddress);
             row.append(said);
-            entry.insert(u"reachability"_qs, QString::fromLatin1(reachabilityName(check->outcome)));
-            entry.insert(u"reachabilityMessage"_qs, said);
+            entry.insert(u"reachability"_s, QString::fromLatin1(reachabilityName(check->outcome)));
+            entry.insert(u"reachabilityMessage"_s, said);
             if (check->sharedInterface)
-                entry.insert(u"interface"_qs,
-                             QJsonObject{{u"name"_qs, name}, {u"address"_qs, interfaceAddress}});
+                entry.insert(u"interface"_s,
+                             QJsonObject{{u"name"_s, name}, {u"address"_s, interfaceAddress}});
         }
         rows.append(row);
         devices.append(entry);
     }
     if (command.json) {
         const BatchSummary summary = batch.summary();
-        m_console.out(json({{u"devices"_qs, devices},
-                            {turningOff ? u"disabledCount"_qs : u"enabledCount"_qs, summary.enabledCount},
-                            {u"total"_qs, qint64(lines.size())}}));
+        m_console.out(json({{u"devices"_s, devices},
+                            {turningOff ? u"disabledCount"_s : u"enabledCount"_s, summary.enabledCount},
+                            {u"total"_s, qint64(lines.size())}}));
     } else {
         m_console.out(table(rows));
     }

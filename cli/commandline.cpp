@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // Seconds as a script writes them: "30", "2.5". A day is more than any lab waits for a phone.
@@ -26,7 +28,7 @@ std::variant<CliCommand, UsageError> parseCommandLine(const QStringList &argumen
     if (arguments.contains(u"--help") || arguments.contains(u"-h"))
         return CliCommand{};
     if (arguments.isEmpty())
-        return error(QStringLiteral("no command given"));
+        return error(u"no command given"_s);
 
     CliCommand command;
     const QString &name = arguments.first();
@@ -37,7 +39,7 @@ std::variant<CliCommand, UsageError> parseCommandLine(const QStringList &argumen
     else if (name == u"disable")
         command.kind = CliCommand::Kind::disable;
     else
-        return error(QStringLiteral("unknown command '%1'").arg(name));
+        return error(u"unknown command '%1'"_s.arg(name));
 
     const bool switching = command.kind != CliCommand::Kind::list;
     bool optionsEnded = false;
@@ -45,9 +47,9 @@ std::variant<CliCommand, UsageError> parseCommandLine(const QStringList &argumen
         const QString &argument = arguments[i];
         if (optionsEnded || !argument.startsWith(u'-') || argument == u"-") {
             if (!switching)
-                return error(QStringLiteral("'%1' takes no arguments").arg(name));
+                return error(u"'%1' takes no arguments"_s.arg(name));
             if (argument.isEmpty())
-                return error(QStringLiteral("a serial cannot be empty"));
+                return error(u"a serial cannot be empty"_s);
             if (!command.serials.contains(argument))
                 command.serials.append(argument);
         } else if (argument == u"--") {
@@ -63,60 +65,58 @@ std::variant<CliCommand, UsageError> parseCommandLine(const QStringList &argumen
             QString value;
             if (argument == u"--wait") {
                 if (++i == arguments.size())
-                    return error(QStringLiteral("--wait needs a number of seconds"));
+                    return error(u"--wait needs a number of seconds"_s);
                 value = arguments[i];
             } else {
                 value = argument.mid(7);
             }
             command.wait = readSeconds(value);
             if (!command.wait)
-                return error(
-                    QStringLiteral("--wait takes a number of seconds from 0 to 86400, not '%1'").arg(value));
+                return error(u"--wait takes a number of seconds from 0 to 86400, not '%1'"_s.arg(value));
         } else {
-            return error(QStringLiteral("unknown option '%1' for '%2'").arg(argument, name));
+            return error(u"unknown option '%1' for '%2'"_s.arg(argument, name));
         }
     }
 
     if (switching) {
         if (command.all && !command.serials.isEmpty())
-            return error(QStringLiteral("give either --all or serials, not both"));
+            return error(u"give either --all or serials, not both"_s);
         if (!command.all && command.serials.isEmpty())
-            return error(QStringLiteral("name the devices to %1 by serial, or give --all").arg(name));
+            return error(u"name the devices to %1 by serial, or give --all"_s.arg(name));
         // With --all there is no list of devices to wait for.
         if (command.all && command.wait)
-            return error(QStringLiteral("--wait waits for named devices; it does not go with --all"));
+            return error(u"--wait waits for named devices; it does not go with --all"_s);
     }
     return command;
 }
 
 QString usageText()
 {
-    return QStringLiteral(
-        "Usage:\n"
-        "  pelmora-cli list [--json]\n"
-        "  pelmora-cli enable (--all | SERIAL...) [--wait SECONDS] [--no-check] [--json]\n"
-        "  pelmora-cli disable (--all | SERIAL...) [--json]\n"
-        "  pelmora-cli --help\n"
-        "\n"
-        "Commands:\n"
-        "  list     the devices attached over USB: serial, model and state\n"
-        "  enable   switch devices to wireless debugging on port 5555, four at a time,\n"
-        "           and print each device's address or what went wrong, and whether\n"
-        "           the address answers from this computer\n"
-        "  disable  switch devices attached over USB back to USB debugging only, which\n"
-        "           closes their port 5555\n"
-        "\n"
-        "Options:\n"
-        "  --all            enable (or disable) every device that is ready\n"
-        "  --wait SECONDS   wait up to SECONDS for the named devices to be attached and ready\n"
-        "  --no-check       do not try the enabled addresses from this computer\n"
-        "  --json           print one JSON document instead of lines\n"
-        "  -h, --help       print this help\n"
-        "\n"
-        "Exit codes:\n"
-        "  0  every device was enabled or disabled (or listed)\n"
-        "  1  some devices failed; the output says which\n"
-        "  2  bad usage\n"
-        "  3  adb is missing or its server could not be started\n"
-        "  128+N  stopped by signal N (SIGINT, SIGTERM)\n");
+    return u"Usage:\n"
+           "  pelmora-cli list [--json]\n"
+           "  pelmora-cli enable (--all | SERIAL...) [--wait SECONDS] [--no-check] [--json]\n"
+           "  pelmora-cli disable (--all | SERIAL...) [--json]\n"
+           "  pelmora-cli --help\n"
+           "\n"
+           "Commands:\n"
+           "  list     the devices attached over USB: serial, model and state\n"
+           "  enable   switch devices to wireless debugging on port 5555, four at a time,\n"
+           "           and print each device's address or what went wrong, and whether\n"
+           "           the address answers from this computer\n"
+           "  disable  switch devices attached over USB back to USB debugging only, which\n"
+           "           closes their port 5555\n"
+           "\n"
+           "Options:\n"
+           "  --all            enable (or disable) every device that is ready\n"
+           "  --wait SECONDS   wait up to SECONDS for the named devices to be attached and ready\n"
+           "  --no-check       do not try the enabled addresses from this computer\n"
+           "  --json           print one JSON document instead of lines\n"
+           "  -h, --help       print this help\n"
+           "\n"
+           "Exit codes:\n"
+           "  0  every device was enabled or disabled (or listed)\n"
+           "  1  some devices failed; the output says which\n"
+           "  2  bad usage\n"
+           "  3  adb is missing or its server could not be started\n"
+           "  128+N  stopped by signal N (SIGINT, SIGTERM)\n"_s;
 }

@@ -11,6 +11,8 @@
 #include <unistd.h>
 #endif
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 #ifdef Q_OS_WIN
@@ -88,13 +90,13 @@ void Console::progress(const QString &text)
     if (!m_errorIsTerminal)
         return;
     // Back to the start of the line, the new text, then the rest of the old one erased.
-    write(stderr, u'\r' + text + QStringLiteral("\x1b[K"));
+    write(stderr, u'\r' + text + u"\x1b[K"_s);
     m_progressShown = true;
 }
 
 void Console::endProgress()
 {
     if (m_progressShown)
-        write(stderr, QStringLiteral("\n"));
+        write(stderr, u"\n"_s);
     m_progressShown = false;
 }

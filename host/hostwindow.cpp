@@ -24,6 +24,8 @@
 #include <windows.h>
 #endif
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QObject *objectProperty(const QObject *object, const char *name)
@@ -65,7 +67,7 @@ bool HostWindow::open(const QString &title)
 #ifndef Q_OS_WIN
     QIcon icon;
     for (const int size : {16, 24, 32, 48, 64, 128, 256})
-        icon.addFile(QStringLiteral(":/host/icons/pelmora-%1.png").arg(size), QSize(size, size));
+        icon.addFile(u":/host/icons/pelmora-%1.png"_s.arg(size), QSize(size, size));
     m_window->setIcon(icon);
 #endif
     m_window->installEventFilter(this);
@@ -97,13 +99,13 @@ bool HostWindow::load(const QString &module, const QString &type, QObject *app)
     // Qt 6.4 has no loadFromModule(): a one-line document that imports the module and instantiates the
     // type resolves it through the import path in the same way.
     QQmlComponent component(m_engine.get());
-    component.setData(QStringLiteral("import %1\n%2 {}\n").arg(module, type).toUtf8(),
-                      QUrl::fromLocalFile(QDir(m_importPath).filePath(QStringLiteral("host.qml"))));
+    component.setData(u"import %1\n%2 {}\n"_s.arg(module, type).toUtf8(),
+                      QUrl::fromLocalFile(QDir(m_importPath).filePath(u"host.qml"_s)));
     // Qt 6.4 crashes when asked to create from a component in error, and its createWithInitialProperties()
     // drops (and leaks) an object whose required properties stay unset: create in steps and delete it.
     QObject *object = component.isReady() ? component.beginCreate(m_engine->rootContext()) : nullptr;
     if (object) {
-        component.setInitialProperties(object, {{QStringLiteral("app"), QVariant::fromValue(app)}});
+        component.setInitialProperties(object, {{u"app"_s, QVariant::fromValue(app)}});
         component.completeCreate();
         if (component.isError()) {
             delete object;
@@ -118,7 +120,7 @@ bool HostWindow::load(const QString &module, const QString &type, QObject *app)
     }
     m_root.reset(item);
     item->setParentItem(m_window->contentItem());
-    QQmlProperty(item, QStringLiteral("anchors.fill")).write(QVariant::fromValue(m_window->contentItem()));
+    QQmlProperty(item, u"anchors.fill"_s).write(QVariant::fromValue(m_window->contentItem()));
     qCDebug(lcHost) << "root complete";
 
     // The application sent its title while it started; the messenger delivers on the event loop, which

@@ -12,7 +12,7 @@
 
 #include <optional>
 
-using namespace Qt::Literals::StringLiterals;
+using namespace Qt::StringLiterals;
 
 const QString LocalizationChannel::name = u"com.quenby.tandrel/localization"_s;
 

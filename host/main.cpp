@@ -31,12 +31,14 @@
 
 #include <memory>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // The application's files lie in data/ beside the program, found from the program's own path.
 QString dataFolder()
 {
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("data"));
+    return QDir(QCoreApplication::applicationDirPath()).filePath(u"data"_s);
 }
 
 #ifdef Q_OS_WIN
@@ -72,7 +74,7 @@ void dressNativeWindow(QWindow *window)
 // and the system's. It stays loaded for the whole run.
 PelmoraMain loadApplication()
 {
-    const QString path = QDir::toNativeSeparators(QDir(dataFolder()).filePath(QStringLiteral("app.dll")));
+    const QString path = QDir::toNativeSeparators(QDir(dataFolder()).filePath(u"app.dll"_s));
     const HMODULE library = LoadLibraryExW(reinterpret_cast<const wchar_t *>(path.utf16()), nullptr,
                                            LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_DEFAULT_DIRS);
     if (!library) {
@@ -108,7 +110,7 @@ QCoro::Task<bool> startApplication(PelmoraMain entry, HostWindow *window, std::v
     } catch (...) {
         qWarning("The application could not start");
     }
-    co_return guard &&app && window->load(QStringLiteral("Pelmora"), QStringLiteral("Main"), app);
+    co_return guard &&app && window->load(u"Pelmora"_s, u"Main"_s, app);
 }
 
 QString describe(const std::vector<std::string> &arguments)
@@ -145,7 +147,7 @@ int main(int argc, char *argv[])
     QObject::connect(&exitSignals, &ExitSignals::received, &window, &HostWindow::requestClose);
 
     const PelmoraMain entry = loadApplication();
-    if (!entry || !window.open(QStringLiteral("Pelmora")))
+    if (!entry || !window.open(u"Pelmora"_s))
         return 1;
 #ifdef Q_OS_WIN
     dressNativeWindow(window.window());

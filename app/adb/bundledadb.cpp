@@ -2,9 +2,9 @@
 
 #include "adbconnection.h"
 #include "adbfailure.h"
-#include "adblogging.h"
 #include "adbrefusal.h"
 #include "lanaddress.h"
+#include "logging.h"
 #include "signalwait.h"
 #include "textlines.h"
 
@@ -31,6 +31,8 @@
 #include <algorithm>
 #include <stdexcept>
 #include <utility>
+
+using namespace Qt::StringLiterals;
 
 using namespace std::chrono_literals;
 
@@ -147,9 +149,9 @@ BundledAdb::~BundledAdb()
 QString BundledAdb::defaultExecutable()
 {
 #ifdef Q_OS_WIN
-    const auto relative = QStringLiteral("adb/adb.exe");
+    const auto relative = u"adb/adb.exe"_s;
 #else
-    const auto relative = QStringLiteral("adb/adb");
+    const auto relative = u"adb/adb"_s;
 #endif
     // applicationDirPath() has links resolved already.
     return QDir::toNativeSeparators(QDir(QCoreApplication::applicationDirPath()).filePath(relative));
@@ -159,12 +161,12 @@ QProcessEnvironment BundledAdb::serverEnvironment(const QProcessEnvironment &env
 {
     // These would point the server at another socket, or change how it finds devices.
     static const QStringList removed = {
-        QStringLiteral("ADB_SERVER_SOCKET"),
-        QStringLiteral("ANDROID_ADB_SERVER_PORT"),
-        QStringLiteral("ANDROID_ADB_SERVER_ADDRESS"),
-        QStringLiteral("ADB_MDNS_AUTO_CONNECT"),
-        QStringLiteral("ADB_EMU"),
-        QStringLiteral("ADB_USB"),
+        u"ADB_SERVER_SOCKET"_s,
+        u"ANDROID_ADB_SERVER_PORT"_s,
+        u"ANDROID_ADB_SERVER_ADDRESS"_s,
+        u"ADB_MDNS_AUTO_CONNECT"_s,
+        u"ADB_EMU"_s,
+        u"ADB_USB"_s,
     };
     QProcessEnvironment result = environment;
     const QStringList names = environment.keys();
@@ -173,9 +175,9 @@ QProcessEnvironment BundledAdb::serverEnvironment(const QProcessEnvironment &env
             result.remove(name);
     }
     // No network devices found behind the user's back, no emulator scan, and USB always on.
-    result.insert(QStringLiteral("ADB_MDNS_AUTO_CONNECT"), QStringLiteral("0"));
-    result.insert(QStringLiteral("ADB_EMU"), QStringLiteral("0"));
-    result.insert(QStringLiteral("ADB_USB"), QStringLiteral("1"));
+    result.insert(u"ADB_MDNS_AUTO_CONNECT"_s, u"0"_s);
+    result.insert(u"ADB_EMU"_s, u"0"_s);
+    result.insert(u"ADB_USB"_s, u"1"_s);
     return result;
 }
 
@@ -235,8 +237,7 @@ QCoro::Task<AdbSessionPtr> BundledAdb::start()
                        << startAttempts;
         auto *process = new QProcess(this);
         process->setProgram(m_executable);
-        process->setArguments({QStringLiteral("-L"), QStringLiteral("tcp:%1").arg(port),
-                               QStringLiteral("server"), QStringLiteral("nodaemon")});
+        process->setArguments({u"-L"_s, u"tcp:%1"_s.arg(port), u"server"_s, u"nodaemon"_s});
         process->setProcessEnvironment(serverEnvironment(QProcessEnvironment::systemEnvironment()));
         // The server's chatter is of no use to us; the null device also spares us full pipes.
         process->setStandardOutputFile(QProcess::nullDevice());
@@ -292,8 +293,7 @@ QCoro::Task<AdbSessionPtr> BundledAdb::start()
             std::exception_ptr unexpected;
             try {
                 // The server accepts clients only once its first device scan is over.
-                const QString version =
-                    co_await exchange(port, QStringLiteral("host:version"), true, nullptr, pollLimit);
+                const QString version = co_await exchange(port, u"host:version"_s, true, nullptr, pollLimit);
                 qCDebug(lcAdb) << "the server on port" << port << "answered host:version with" << version;
                 answered = true;
             } catch (const AdbFailure &failure) {
@@ -454,7 +454,7 @@ QCoro::Task<QString> BundledAdb::exchangeAction(AdbConnection &connection, QStri
     if (target) {
         const AdbSessionPtr session = target->session;
         checkSession(session);
-        co_await connection.request(QStringLiteral("host:transport-id:%1").arg(target->transportId));
+        co_await connection.request(u"host:transport-id:%1"_s.arg(target->transportId));
         if (!self)
             unavailable();
         checkSession(session);
@@ -525,12 +525,12 @@ QCoro::Task<DeviceInventory> BundledAdb::inventory(AdbSessionPtr session)
 QCoro::Task<DeviceInventory> BundledAdb::typedInventory(quint16 port)
 {
     // The server would go on sending a frame on every change; the first holds the current list.
-    co_return parseInventory(co_await exchange(port, QStringLiteral("host:track-devices-proto-text"), true));
+    co_return parseInventory(co_await exchange(port, u"host:track-devices-proto-text"_s, true));
 }
 
 QCoro::Task<DeviceInventory> BundledAdb::legacyInventory(quint16 port)
 {
-    co_return parseDevicesLong(co_await exchange(port, QStringLiteral("host:devices-l"), true));
+    co_return parseDevicesLong(co_await exchange(port, u"host:devices-l"_s, true));
 }
 
 QCoro::Task<> BundledAdb::confirmListed(UsbDevice device)
@@ -564,8 +564,8 @@ QCoro::Task<std::optional<QString>> BundledAdb::enable(UsbDevice device)
     // The address is read first: the switch ends the device's USB connection to the server.
     std::optional<QString> address;
     try {
-        const QString output = co_await exchange(
-            session->port, QStringLiteral("shell:ip -o -4 addr show up scope global"), false, &device);
+        const QString output =
+            co_await exchange(session->port, u"shell:ip -o -4 addr show up scope global"_s, false, &device);
         address = lanAddress(output);
     } catch (const AdbFailure &failure) {
         // A device that will not tell its address can still be switched; the user finds it by hand.
@@ -576,12 +576,11 @@ QCoro::Task<std::optional<QString>> BundledAdb::enable(UsbDevice device)
         unavailable();
     checkSession(session);
 
-    const QString reply =
-        co_await exchange(session->port, QStringLiteral("tcpip:5555"), false, &device, m_switchLimit);
+    const QString reply = co_await exchange(session->port, u"tcpip:5555"_s, false, &device, m_switchLimit);
     requireLine(reply, u"restarting in TCP mode port: 5555");
     if (!address)
         co_return std::nullopt;
-    co_return *address + QStringLiteral(":5555");
+    co_return *address + u":5555"_s;
 }
 
 QCoro::Task<> BundledAdb::disable(UsbDevice device)
@@ -592,7 +591,6 @@ QCoro::Task<> BundledAdb::disable(UsbDevice device)
     if (!self)
         unavailable();
     checkSession(session);
-    const QString reply =
-        co_await exchange(session->port, QStringLiteral("usb:"), false, &device, m_switchLimit);
+    const QString reply = co_await exchange(session->port, u"usb:"_s, false, &device, m_switchLimit);
     requireLine(reply, u"restarting in USB mode");
 }

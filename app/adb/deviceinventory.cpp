@@ -8,6 +8,8 @@
 
 #include <algorithm>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 std::optional<UsbState> stateFromName(QStringView name)
@@ -42,8 +44,8 @@ std::optional<QString> modelFrom(const std::optional<QString> &model)
 // Serials of devices reached over the network or emulated: host:port, emulator-N, mDNS names.
 bool isNetworkSerial(const QString &serial)
 {
-    static const QRegularExpression hostPort(QStringLiteral(":[0-9]+\\z"));
-    static const QRegularExpression emulator(QStringLiteral("\\Aemulator-[0-9]+\\z"));
+    static const QRegularExpression hostPort(u":[0-9]+\\z"_s);
+    static const QRegularExpression emulator(u"\\Aemulator-[0-9]+\\z"_s);
     return hostPort.match(serial).hasMatch() || emulator.match(serial).hasMatch() ||
            serial.endsWith(u"._tcp");
 }
@@ -212,7 +214,7 @@ std::optional<QString> protoString(const std::optional<QString> &value)
 
 DeviceInventory parseDevicesLong(const QString &text)
 {
-    static const QRegularExpression field(QStringLiteral("\\A(usb|product|model|device|transport_id):"));
+    static const QRegularExpression field(u"\\A(usb|product|model|device|transport_id):"_s);
     struct Line
     {
         QString serial;
@@ -239,7 +241,7 @@ DeviceInventory parseDevicesLong(const QString &text)
                 line.fields.insert(word.left(colon), word.sliced(colon + 1));
         }
         line.state = stateWords.join(u' ');
-        anyBusAddress = anyBusAddress || line.fields.contains(QStringLiteral("usb"));
+        anyBusAddress = anyBusAddress || line.fields.contains(u"usb"_s);
         lines.append(line);
     }
 
@@ -247,8 +249,7 @@ DeviceInventory parseDevicesLong(const QString &text)
     for (const Line &line : std::as_const(lines)) {
         // Windows' own USB backend prints no bus address at all: then every device that is not
         // reached over the network counts as a USB device.
-        const bool usb =
-            anyBusAddress ? line.fields.contains(QStringLiteral("usb")) : !isNetworkSerial(line.serial);
+        const bool usb = anyBusAddress ? line.fields.contains(u"usb"_s) : !isNetworkSerial(line.serial);
         if (!usb)
             continue;
         if (line.state.startsWith(u"no permissions")) {
@@ -257,15 +258,13 @@ DeviceInventory parseDevicesLong(const QString &text)
         }
         // The same states as the text format's, in lower case.
         const std::optional<UsbState> state = stateFromName(line.state.toUpper());
-        const qint64 transportId = transportIdFrom(line.fields.value(QStringLiteral("transport_id")));
+        const qint64 transportId = transportIdFrom(line.fields.value(u"transport_id"_s));
         if (!state || transportId == 0)
             continue;
-        const std::optional<QString> model = line.fields.contains(QStringLiteral("model"))
-                                                 ? std::optional(line.fields.value(QStringLiteral("model")))
-                                                 : std::nullopt;
-        inventory.devices.append(UsbDevice{line.serial, modelFrom(model),
-                                           line.fields.value(QStringLiteral("usb")), transportId, *state,
-                                           nullptr});
+        const std::optional<QString> model =
+            line.fields.contains(u"model"_s) ? std::optional(line.fields.value(u"model"_s)) : std::nullopt;
+        inventory.devices.append(UsbDevice{line.serial, modelFrom(model), line.fields.value(u"usb"_s),
+                                           transportId, *state, nullptr});
     }
     return inventory;
 }

@@ -4,6 +4,8 @@
 
 #include <utility>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 constexpr char16_t firstStrongIsolate = 0x2068;
@@ -42,21 +44,21 @@ QString escape(char32_t c)
 {
     switch (c) {
     case u'\n':
-        return QStringLiteral("\\n");
+        return u"\\n"_s;
     case u'\r':
-        return QStringLiteral("\\r");
+        return u"\\r"_s;
     case u'\t':
-        return QStringLiteral("\\t");
+        return u"\\t"_s;
     case u'\\':
-        return QStringLiteral("\\\\");
+        return u"\\\\"_s;
     default:
         break;
     }
     if (c <= 0xff)
-        return QStringLiteral("\\x%1").arg(uint(c), 2, 16, QChar(u'0'));
+        return u"\\x%1"_s.arg(uint(c), 2, 16, QChar(u'0'));
     if (c <= 0xffff)
-        return QStringLiteral("\\u%1").arg(uint(c), 4, 16, QChar(u'0'));
-    return QStringLiteral("\\U%1").arg(uint(c), 8, 16, QChar(u'0'));
+        return u"\\u%1"_s.arg(uint(c), 4, 16, QChar(u'0'));
+    return u"\\U%1"_s.arg(uint(c), 8, 16, QChar(u'0'));
 }
 
 // Printable ASCII but the backslash: nearly every serial and model, shown as it is.

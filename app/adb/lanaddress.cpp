@@ -5,13 +5,14 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // Exactly four dotted decimals of at most 255 each (a looser parser would read "10.1" as 10.0.0.1).
 std::optional<QList<int>> ipv4Bytes(const QString &text)
 {
-    static const QRegularExpression form(
-        QStringLiteral("\\A(\\d{1,3})\\.(\\d{1,3})\\.(\\d{1,3})\\.(\\d{1,3})\\z"));
+    static const QRegularExpression form(u"\\A(\\d{1,3})\\.(\\d{1,3})\\.(\\d{1,3})\\.(\\d{1,3})\\z"_s);
     const QRegularExpressionMatch match = form.match(text);
     if (!match.hasMatch())
         return std::nullopt;
@@ -38,8 +39,7 @@ bool reachableFromLan(const QList<int> &bytes)
 std::optional<QString> lanAddress(const QString &output)
 {
     // Index, name (with an optional "@parent" of a virtual interface), "inet", address up to its prefix.
-    static const QRegularExpression line(
-        QStringLiteral("^\\s*\\d+:\\s+([\\w.]+)(?:@\\S+)?\\s+inet\\s+([\\d.]+)/"));
+    static const QRegularExpression line(u"^\\s*\\d+:\\s+([\\w.]+)(?:@\\S+)?\\s+inet\\s+([\\d.]+)/"_s);
     std::optional<QString> candidate;
     const QStringList lines = splitLines(output);
     for (const QString &text : lines) {

@@ -2,8 +2,10 @@
 
 #include <QRegularExpression>
 
+using namespace Qt::StringLiterals;
+
 QStringList splitLines(const QString &text, Qt::SplitBehavior behavior)
 {
-    static const QRegularExpression lineBreaks(QStringLiteral("\r\n|\r|\n"));
+    static const QRegularExpression lineBreaks(u"\r\n|\r|\n"_s);
     return text.split(lineBreaks, behavior);
 }

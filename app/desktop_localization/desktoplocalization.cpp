@@ -5,7 +5,7 @@
 #include "l10n/applocalizations.h"
 #include "logging.h"
 
-using namespace Qt::Literals::StringLiterals;
+using namespace Qt::StringLiterals;
 
 namespace {
 

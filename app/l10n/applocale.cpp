@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+using namespace Qt::StringLiterals;
+
 AppLocale::AppLocale(QString language, std::optional<QString> script, std::optional<QString> region)
     : m_language(std::move(language))
     , m_script(std::move(script))
@@ -19,7 +21,7 @@ AppLocale AppLocale::fromBcp47(QStringView tag)
     const auto isAsciiLetter = [](QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); };
     const auto isDigit = [](QChar c) { return c >= u'0' && c <= u'9'; };
 
-    const QList<QStringView> parts = tag.split(QRegularExpression(QStringLiteral("[-_]")));
+    const QList<QStringView> parts = tag.split(QRegularExpression(u"[-_]"_s));
     std::optional<QString> script;
     std::optional<QString> region;
     for (qsizetype i = 1; i < parts.size(); ++i) {

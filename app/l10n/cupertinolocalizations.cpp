@@ -1,63 +1,65 @@
 #include "cupertinolocalizations.h"
 
+using namespace Qt::StringLiterals;
+
 CupertinoLocalizations::~CupertinoLocalizations() = default;
 
 QString CupertinoLocalizations::cutButtonLabel() const
 {
-    return QStringLiteral("Cut");
+    return u"Cut"_s;
 }
 
 QString CupertinoLocalizations::copyButtonLabel() const
 {
-    return QStringLiteral("Copy");
+    return u"Copy"_s;
 }
 
 QString CupertinoLocalizations::pasteButtonLabel() const
 {
-    return QStringLiteral("Paste");
+    return u"Paste"_s;
 }
 
 QString CupertinoLocalizations::selectAllButtonLabel() const
 {
-    return QStringLiteral("Select All");
+    return u"Select All"_s;
 }
 
 QString CupertinoLocalizations::shareButtonLabel() const
 {
-    return QStringLiteral("Share");
+    return u"Share"_s;
 }
 
 QString CupertinoLocalizations::searchWebButtonLabel() const
 {
-    return QStringLiteral("Search Web");
+    return u"Search Web"_s;
 }
 
 QString CupertinoLocalizations::lookUpButtonLabel() const
 {
-    return QStringLiteral("Look Up");
+    return u"Look Up"_s;
 }
 
 QString CupertinoLocalizations::alertLabel() const
 {
-    return QStringLiteral("Alert");
+    return u"Alert"_s;
 }
 
 QString CupertinoLocalizations::todayLabel() const
 {
-    return QStringLiteral("Today");
+    return u"Today"_s;
 }
 
 QString CupertinoLocalizations::clearButtonLabel() const
 {
-    return QStringLiteral("Clear");
+    return u"Clear"_s;
 }
 
 QString CupertinoLocalizations::dismissLabel() const
 {
-    return QStringLiteral("Dismiss");
+    return u"Dismiss"_s;
 }
 
 QString CupertinoLocalizations::searchPlaceholder() const
 {
-    return QStringLiteral("Search");
+    return u"Search"_s;
 }

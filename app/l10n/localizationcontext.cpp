@@ -2,6 +2,8 @@
 
 #include "applocalizationsdelegate.h"
 
+using namespace Qt::StringLiterals;
+
 LocalizationContext::LocalizationContext(const AppLocale &locale, QObject *parent)
     : QObject(parent)
     , m_locale(locale)
@@ -11,7 +13,7 @@ LocalizationContext::LocalizationContext(const AppLocale &locale, QObject *paren
 
 bool LocalizationContext::rightToLeft() const
 {
-    static const QStringList languages{u"ar"_qs, u"fa"_qs, u"he"_qs, u"ps"_qs, u"ur"_qs};
+    static const QStringList languages{u"ar"_s, u"fa"_s, u"he"_s, u"ps"_s, u"ur"_s};
     return languages.contains(m_locale.languageCode());
 }
 

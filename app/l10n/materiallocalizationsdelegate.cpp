@@ -3,6 +3,8 @@
 #include "applocalizationsdelegate.h"
 #include "unsupportedlocaleerror.h"
 
+using namespace Qt::StringLiterals;
+
 bool MaterialLocalizationsDelegate::isSupported(const AppLocale &locale) const
 {
     // Every language with a catalogue has its labels in the same resource file.
@@ -14,7 +16,7 @@ MaterialLocalizations MaterialLocalizationsDelegate::load(const AppLocale &local
     std::optional<MaterialLocalizations> labels = lookupMaterialLocalizations(locale);
     if (!labels) {
         throw UnsupportedLocaleError(
-            QStringLiteral("No text-selection labels for the locale \"%1\".").arg(locale.toUnderscoreName()));
+            u"No text-selection labels for the locale \"%1\"."_s.arg(locale.toUnderscoreName()));
     }
     return std::move(*labels);
 }

@@ -1,11 +1,13 @@
 #include "pluralselector.h"
 
-#include "l10nlogging.h"
+#include "logging.h"
 
 #include <unicode/locid.h>
 #include <unicode/plurrule.h>
 
 #include <memory>
+
+using namespace Qt::StringLiterals;
 
 QString PluralSelector::cldrCategory(const QString &localeName, qint64 count)
 {
@@ -16,7 +18,7 @@ QString PluralSelector::cldrCategory(const QString &localeName, qint64 count)
     const std::unique_ptr<icu::PluralRules> rules(icu::PluralRules::forLocale(locale, status));
     if (U_FAILURE(status)) {
         qCWarning(lcL10n) << "ICU has no plural rules for" << localeName << "-" << u_errorName(status);
-        return QStringLiteral("other");
+        return u"other"_s;
     }
     // ICU evaluates the rules on doubles, so a count beyond 2^53 may read as a neighbour's category;
     // a selection of devices never comes near.

@@ -1,9 +1,11 @@
 #include "supportedlocales.h"
 
-#include "l10nlogging.h"
+#include "logging.h"
 #include "supportedtags.h"
 
 #include <QLocale>
+
+using namespace Qt::StringLiterals;
 
 const QList<AppLocale> &supportedLocales()
 {
@@ -40,13 +42,13 @@ namespace {
 // Traditional one, follows from script and region, and the supported list is not consulted.
 AppLocale resolveChinese(const std::optional<QString> &script, const std::optional<QString> &region)
 {
-    if (script == QStringLiteral("Hans"))
-        return AppLocale(QStringLiteral("zh"));
-    if (region == QStringLiteral("HK") || region == QStringLiteral("MO"))
-        return AppLocale(QStringLiteral("zh"), std::nullopt, QStringLiteral("HK"));
-    if (region == QStringLiteral("TW") || script == QStringLiteral("Hant"))
-        return AppLocale(QStringLiteral("zh"), std::nullopt, QStringLiteral("TW"));
-    return AppLocale(QStringLiteral("zh"));
+    if (script == u"Hans"_s)
+        return AppLocale(u"zh"_s);
+    if (region == u"HK"_s || region == u"MO"_s)
+        return AppLocale(u"zh"_s, std::nullopt, u"HK"_s);
+    if (region == u"TW"_s || script == u"Hant"_s)
+        return AppLocale(u"zh"_s, std::nullopt, u"TW"_s);
+    return AppLocale(u"zh"_s);
 }
 
 AppLocale resolveFrom(const QList<AppLocale> &preferred, const QList<AppLocale> &supported)
@@ -68,7 +70,7 @@ AppLocale resolveFrom(const QList<AppLocale> &preferred, const QList<AppLocale> 
                 return candidate;
         }
     }
-    return AppLocale(QStringLiteral("en"));
+    return AppLocale(u"en"_s);
 }
 
 } // namespace

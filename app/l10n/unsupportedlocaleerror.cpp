@@ -1,5 +1,7 @@
 #include "unsupportedlocaleerror.h"
 
+using namespace Qt::StringLiterals;
+
 UnsupportedLocaleError::UnsupportedLocaleError(QString message)
     : m_message(std::move(message))
     , m_utf8(m_message.toUtf8())
@@ -8,9 +10,8 @@ UnsupportedLocaleError::UnsupportedLocaleError(QString message)
 UnsupportedLocaleError UnsupportedLocaleError::forCatalogue(const AppLocale &locale)
 {
     return UnsupportedLocaleError(
-        QStringLiteral(
-            "AppLocalizations.delegate failed to load unsupported locale \"%1\". This is likely an "
-            "issue with the localizations generation tool. Please file a report with a "
-            "reproducible sample app and the catalogue generator configuration that was used.")
-            .arg(locale.toUnderscoreName()));
+        u"AppLocalizations.delegate failed to load unsupported locale \"%1\". This is likely an "
+        "issue with the localizations generation tool. Please file a report with a "
+        "reproducible sample app and the catalogue generator configuration that was used."_s.arg(
+            locale.toUnderscoreName()));
 }

@@ -9,6 +9,8 @@
 #include <QEvent>
 #include <QFontDatabase>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 AppLocale effectiveLocale(const std::optional<AppLocale> &chosen, const QList<AppLocale> &system)
@@ -49,7 +51,7 @@ AdbApp::~AdbApp()
 
 QString AdbApp::monospaceFamily()
 {
-    static const QString consolas = u"Consolas"_qs;
+    static const QString consolas = u"Consolas"_s;
     return QFontDatabase::hasFamily(consolas) ? consolas
                                               : QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
 }

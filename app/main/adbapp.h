@@ -55,7 +55,7 @@ public:
     TextSelectionLabels *selectionLabels() const { return m_selectionLabels; }
     qreal textScale() const { return m_textScale; }
     static QString monospaceFamily();
-    static QString studioName() { return u"Quenby Studio"_qs; }
+    static QString studioName() { return QStringLiteral("Quenby Studio"); }
 
     // The chosen locale, none while the UI follows the system.
     std::optional<AppLocale> locale() const { return m_locale; }

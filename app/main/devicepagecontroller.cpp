@@ -8,6 +8,8 @@
 #include <QClipboard>
 #include <QGuiApplication>
 
+using namespace Qt::StringLiterals;
+
 DevicePageController::DevicePageController(AdbBridge &bridge, QString currentLanguageTag,
                                            std::function<void(const QString &)> onLanguageSelected,
                                            QObject *parent)
@@ -354,7 +356,7 @@ void DevicePageController::turnOffSelected()
 
 void DevicePageController::copyConnectCommand(const QString &address)
 {
-    runDetached(copy(u"adb connect "_qs + address, &DevicePageController::commandCopied),
+    runDetached(copy(u"adb connect "_s + address, &DevicePageController::commandCopied),
                 "copying a connect command");
 }
 

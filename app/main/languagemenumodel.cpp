@@ -1,5 +1,7 @@
 #include "languagemenumodel.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 const LanguageMenuModel::Language names[82] = {
@@ -109,7 +111,7 @@ QVariant LanguageMenuModel::data(const QModelIndex &index, int role) const
         case LabelRole:
             return QString();
         case LabelKeyRole:
-            return u"systemDefaultLanguage"_qs;
+            return u"systemDefaultLanguage"_s;
         default:
             return {};
         }

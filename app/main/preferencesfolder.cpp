@@ -6,6 +6,8 @@
 #include "win32/appdatafolder.h"
 #endif
 
+using namespace Qt::StringLiterals;
+
 QString preferencesFolder()
 {
 #ifdef Q_OS_WIN
@@ -15,7 +17,7 @@ QString preferencesFolder()
     // freedesktop.org's base directory rules: a relative value is invalid and is ignored.
     QString base = qEnvironmentVariable("XDG_DATA_HOME");
     if (base.isEmpty() || QDir::isRelativePath(base))
-        base = QDir::homePath() + u"/.local/share"_qs;
-    return QDir::cleanPath(base + u"/com.quenby/Pelmora"_qs);
+        base = QDir::homePath() + u"/.local/share"_s;
+    return QDir::cleanPath(base + u"/com.quenby/Pelmora"_s);
 #endif
 }

@@ -13,6 +13,8 @@
 
 #include <algorithm>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // The members of the file, or nothing when it is not valid JSON. Empty content and any value other
@@ -153,7 +155,7 @@ bool PreferencesStore::writeFile(const QByteArray &content, QString *error) cons
     // On Windows the folder lookup has made the folder already, under its own length rule.
     const QString folder = QFileInfo(m_filePath).absolutePath();
     if (!QDir().mkpath(folder)) {
-        *error = u"cannot create the folder "_qs + folder;
+        *error = u"cannot create the folder "_s + folder;
         return false;
     }
 #endif

@@ -1,27 +1,29 @@
 #include "rowstatus.h"
 
+using namespace Qt::StringLiterals;
+
 RowStatus rowStatus(std::optional<Phase> phase, std::optional<AdbIssue> issue, UsbState state)
 {
     if (phase) {
         switch (*phase) {
         case Phase::queued:
-            return {u"queued"_qs, u"schedule"_qs, u"onSurfaceVariant"_qs};
+            return {u"queued"_s, u"schedule"_s, u"onSurfaceVariant"_s};
         case Phase::working:
-            return {u"working"_qs, u"sync"_qs, u"primary"_qs};
+            return {u"working"_s, u"sync"_s, u"primary"_s};
         case Phase::enabled:
-            return {u"enabled"_qs, u"check_circle"_qs, u"enabledStatus"_qs};
+            return {u"enabled"_s, u"check_circle"_s, u"enabledStatus"_s};
         case Phase::failed:
             // A failed record always carries its issue; "rejected" is what a switch that failed says.
-            return {issueMessageKey(issue.value_or(AdbIssue::rejected)), u"error"_qs, u"error"_qs};
+            return {issueMessageKey(issue.value_or(AdbIssue::rejected)), u"error"_s, u"error"_s};
         }
     }
     switch (state) {
     case UsbState::ready:
-        return {u"ready"_qs, u"usb"_qs, u"onSurfaceVariant"_qs};
+        return {u"ready"_s, u"usb"_s, u"onSurfaceVariant"_s};
     case UsbState::unauthorized:
-        return {u"unauthorized"_qs, u"lock"_qs, u"onSurfaceVariant"_qs};
+        return {u"unauthorized"_s, u"lock"_s, u"onSurfaceVariant"_s};
     case UsbState::offline:
-        return {u"offline"_qs, u"link_off"_qs, u"onSurfaceVariant"_qs};
+        return {u"offline"_s, u"link_off"_s, u"onSurfaceVariant"_s};
     }
     Q_UNREACHABLE();
     return {};
@@ -30,22 +32,22 @@ RowStatus rowStatus(std::optional<Phase> phase, std::optional<AdbIssue> issue, U
 RowStatus reachStatus(Reachability reachability)
 {
     if (reachability == Reachability::reachable)
-        return {reachMessageKey(reachability), u"wifi"_qs, u"enabledStatus"_qs};
-    return {reachMessageKey(reachability), u"error"_qs, u"error"_qs};
+        return {reachMessageKey(reachability), u"wifi"_s, u"enabledStatus"_s};
+    return {reachMessageKey(reachability), u"error"_s, u"error"_s};
 }
 
 RowStatus turnOffStatus(const TurnOff &turnOff)
 {
     switch (turnOff.phase) {
     case TurnOff::Phase::working:
-        return {u"turningOff"_qs, u"sync"_qs, u"primary"_qs};
+        return {u"turningOff"_s, u"sync"_s, u"primary"_s};
     case TurnOff::Phase::done:
-        return {u"turnedOff"_qs, u"usb"_qs, u"onSurfaceVariant"_qs};
+        return {u"turnedOff"_s, u"usb"_s, u"onSurfaceVariant"_s};
     case TurnOff::Phase::failed:
         break;
     }
     // A device that would not switch says so in words of its own; the other failures as when enabling.
     const AdbIssue issue = turnOff.issue.value_or(AdbIssue::rejected);
-    return {issue == AdbIssue::rejected ? u"turnOffRejected"_qs : issueMessageKey(issue), u"error"_qs,
-            u"error"_qs};
+    return {issue == AdbIssue::rejected ? u"turnOffRejected"_s : issueMessageKey(issue), u"error"_s,
+            u"error"_s};
 }

@@ -3,6 +3,8 @@
 #include "l10n/materiallocalizationsdelegate.h"
 #include "l10n/pashtocupertinodelegate.h"
 
+using namespace Qt::StringLiterals;
+
 TextSelectionLabels::TextSelectionLabels(const AppLocale &locale, QObject *parent)
     : QObject(parent)
 {
@@ -16,7 +18,7 @@ TextSelectionLabels::TextSelectionLabels(const AppLocale &locale, QObject *paren
     const MaterialLocalizationsDelegate material;
     const MaterialLocalizations labels = material.isSupported(locale)
                                              ? material.load(locale)
-                                             : material.load(AppLocale(u"en"_qs));
+                                             : material.load(AppLocale(u"en"_s));
     m_copy = labels.copyButtonLabel();
     m_selectAll = labels.selectAllButtonLabel();
 }

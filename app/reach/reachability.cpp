@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QTcpSocket>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // "192.168.1.23:5555": an IPv4 address and a port, nothing else.
@@ -47,17 +49,17 @@ QString reachMessageKey(Reachability reachability)
 {
     switch (reachability) {
     case Reachability::reachable:
-        return QStringLiteral("reachable");
+        return u"reachable"_s;
     case Reachability::refused:
-        return QStringLiteral("unreachableRefused");
+        return u"unreachableRefused"_s;
     case Reachability::timedOut:
-        return QStringLiteral("unreachableTimedOut");
+        return u"unreachableTimedOut"_s;
     case Reachability::noRoute:
-        return QStringLiteral("unreachableNoRoute");
+        return u"unreachableNoRoute"_s;
     case Reachability::otherNetwork:
-        return QStringLiteral("unreachableOtherNetwork");
+        return u"unreachableOtherNetwork"_s;
     }
-    return QStringLiteral("unreachableOtherNetwork");
+    return u"unreachableOtherNetwork"_s;
 }
 
 QList<ComputerInterface> computerInterfaces()

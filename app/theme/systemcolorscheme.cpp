@@ -11,6 +11,8 @@
 #include <QDBusConnection>
 #endif
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // Qt 6.4 has no colour-scheme hint; the platform theme's palette is the last word. Comparing the
@@ -28,8 +30,8 @@ SystemColorScheme::SystemColorScheme(QObject *parent)
 {
 #if defined(Q_OS_LINUX)
     // 1 dark, 2 light, 0 no preference.
-    m_portal = new PortalSetting(QDBusConnection::sessionBus(), QStringLiteral("org.freedesktop.appearance"),
-                                 QStringLiteral("color-scheme"), this);
+    m_portal = new PortalSetting(QDBusConnection::sessionBus(), u"org.freedesktop.appearance"_s,
+                                 u"color-scheme"_s, this);
     connect(m_portal, &PortalSetting::valueChanged, this, &SystemColorScheme::update);
 #endif
     // Palette and theme changes reach the application object and every window; the filter on the

@@ -10,6 +10,8 @@
 #include <QDBusConnection>
 #endif
 
+using namespace Qt::StringLiterals;
+
 SystemTextScale::SystemTextScale(QObject *parent)
     : QObject(parent)
 {
@@ -25,8 +27,8 @@ SystemTextScale::SystemTextScale(QObject *parent)
         m_watchNotifier = notifier;
     }
 #elif defined(Q_OS_LINUX)
-    m_portal = new PortalSetting(QDBusConnection::sessionBus(), QStringLiteral("org.gnome.desktop.interface"),
-                                 QStringLiteral("text-scaling-factor"), this);
+    m_portal = new PortalSetting(QDBusConnection::sessionBus(), u"org.gnome.desktop.interface"_s,
+                                 u"text-scaling-factor"_s, this);
     connect(m_portal, &PortalSetting::valueChanged, this, &SystemTextScale::update);
 #endif
     m_scale = evaluate();

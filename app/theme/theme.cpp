@@ -2,6 +2,8 @@
 
 #include "systemcolorscheme.h"
 
+using namespace Qt::StringLiterals;
+
 Theme::Theme(bool dark, QObject *parent)
     : QObject(parent)
     , m_dark(dark)
@@ -27,7 +29,7 @@ QColor Theme::enabledStatus() const
 
 QUrl Theme::icon(const QString &name) const
 {
-    return QUrl(QStringLiteral("qrc:/assets/icons/%1.svg").arg(name));
+    return QUrl(u"qrc:/assets/icons/%1.svg"_s.arg(name));
 }
 
 void Theme::setDark(bool dark)

@@ -10,15 +10,17 @@
 #include <QQuickStyle>
 #include <QQuickWindow>
 
+using namespace Qt::StringLiterals;
+
 Q_LOGGING_CATEGORY(lcMinimal, "minimal.window", QtWarningMsg)
 
 int main(int argc, char *argv[])
 {
     QGuiApplication application(argc, argv);
-    QQuickStyle::setStyle(QStringLiteral("Material"));
+    QQuickStyle::setStyle(u"Material"_s);
 
     QQmlApplicationEngine engine;
-    engine.load(QUrl(QStringLiteral("qrc:/qt/qml/MinimalWindow/Main.qml")));
+    engine.load(QUrl(u"qrc:/qt/qml/MinimalWindow/Main.qml"_s));
     auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
     if (!window)
         return 1;

@@ -8,6 +8,8 @@
 
 #include <csignal>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 QList<QByteArray> lines(const QString &path)
 {
@@ -34,14 +36,14 @@ FakeAdbFixture::FakeAdbFixture(QJsonObject scenario)
     // Said here, where a test shows it; the fake's own refusal goes where the bridge puts its output.
     if (!isolatedFromTheNetwork())
         qFatal("%s", notIsolatedMessage);
-    scenario.insert(u"startLog", path(QStringLiteral("starts.log")));
-    scenario.insert(u"requestLog", path(QStringLiteral("requests.log")));
-    scenario.insert(u"environmentFile", path(QStringLiteral("environment.txt")));
-    scenario.insert(u"terminateLog", path(QStringLiteral("terminations.log")));
-    QFile file(path(QStringLiteral("scenario.json")));
+    scenario.insert(u"startLog", path(u"starts.log"_s));
+    scenario.insert(u"requestLog", path(u"requests.log"_s));
+    scenario.insert(u"environmentFile", path(u"environment.txt"_s));
+    scenario.insert(u"terminateLog", path(u"terminations.log"_s));
+    QFile file(path(u"scenario.json"_s));
     if (file.open(QIODevice::WriteOnly))
         file.write(QJsonDocument(scenario).toJson());
-    qputenv("PELMORA_FAKE_ADB_SCENARIO", path(QStringLiteral("scenario.json")).toUtf8());
+    qputenv("PELMORA_FAKE_ADB_SCENARIO", path(u"scenario.json"_s).toUtf8());
 }
 
 FakeAdbFixture::~FakeAdbFixture()
@@ -57,7 +59,7 @@ QString FakeAdbFixture::executable()
 QList<std::pair<qint64, quint16>> FakeAdbFixture::starts() const
 {
     QList<std::pair<qint64, quint16>> result;
-    for (const QByteArray &line : lines(path(QStringLiteral("starts.log")))) {
+    for (const QByteArray &line : lines(path(u"starts.log"_s))) {
         const QList<QByteArray> fields = line.split(' ');
         result.append({fields.value(0).toLongLong(), fields.value(1).toUShort()});
     }
@@ -66,17 +68,17 @@ QList<std::pair<qint64, quint16>> FakeAdbFixture::starts() const
 
 QStringList FakeAdbFixture::requests() const
 {
-    return textLines(path(QStringLiteral("requests.log")));
+    return textLines(path(u"requests.log"_s));
 }
 
 int FakeAdbFixture::terminations() const
 {
-    return int(lines(path(QStringLiteral("terminations.log"))).size());
+    return int(lines(path(u"terminations.log"_s)).size());
 }
 
 QStringList FakeAdbFixture::environment() const
 {
-    return textLines(path(QStringLiteral("environment.txt")));
+    return textLines(path(u"environment.txt"_s));
 }
 
 bool processAlive(qint64 pid)
@@ -86,7 +88,7 @@ bool processAlive(qint64 pid)
     // A server whose parent died is re-parented to whatever reaps orphans here, which may take its time
     // or never do it: a zombie counts as gone. The state follows the command name, which may hold
     // blanks and parentheses, so it is read after the last ")".
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    QFile stat(u"/proc/%1/stat"_s.arg(pid));
     if (!stat.open(QIODevice::ReadOnly))
         return true;
     const QByteArray line = stat.readAll();
@@ -98,36 +100,32 @@ bool processAlive(qint64 pid)
 QList<HostileDevice> hostileDevices()
 {
     QList<HostileDevice> devices{
-        {{{u"serial"_qs, u"ESC1"_qs},
-          {u"model"_qs, u"Evil\x1b[2J\x1b[31mRED\x07\x9b"
-                        u"0m"_qs}},
-         u"ESC1"_qs,
+        {{{u"serial"_s, u"ESC1"_s},
+          {u"model"_s, u"Evil\x1b[2J\x1b[31mRED\x07\x9b"
+                       u"0m"_s}},
+         u"ESC1"_s,
          u"Evil\x1b[2J\x1b[31mRED\x07\x9b"
-         u"0m"_qs},
-        {{{u"serial"_qs, u"EVIL2\nFAKE  Pixel  192.168.1.99:5555"_qs}, {u"model"_qs, u"Pixel"_qs}},
-         u"EVIL2\nFAKE  Pixel  192.168.1.99:5555"_qs,
-         u"Pixel"_qs},
-        {{{u"serial"_qs, u"RTL3"_qs}, {u"model"_qs, u"Pay\u202egpj.exe"_qs}},
-         u"RTL3"_qs,
-         u"Pay\u202egpj.exe"_qs},
-        {{{u"serial"_qs, u"LONG4"_qs}, {u"model"_qs, u"Long name "_qs.repeated(500)}},
-         u"LONG4"_qs,
-         u"Long name "_qs.repeated(500)},
-        {{{u"serial"_qs, u"NONAME5"_qs}}, u"NONAME5"_qs, std::nullopt},
-        {{{u"serial"_qs, QJsonObject{{u"hex"_qs, u"42414405ff"_qs}}},
-          {u"model"_qs, QJsonObject{{u"hex"_qs, u"50686f6e65c3"_qs}}}},
-         u"BAD\x05\ufffd"_qs,
-         u"Phone\ufffd"_qs},
+         u"0m"_s},
+        {{{u"serial"_s, u"EVIL2\nFAKE  Pixel  192.168.1.99:5555"_s}, {u"model"_s, u"Pixel"_s}},
+         u"EVIL2\nFAKE  Pixel  192.168.1.99:5555"_s,
+         u"Pixel"_s},
+        {{{u"serial"_s, u"RTL3"_s}, {u"model"_s, u"Pay\u202egpj.exe"_s}}, u"RTL3"_s, u"Pay\u202egpj.exe"_s},
+        {{{u"serial"_s, u"LONG4"_s}, {u"model"_s, u"Long name "_s.repeated(500)}},
+         u"LONG4"_s,
+         u"Long name "_s.repeated(500)},
+        {{{u"serial"_s, u"NONAME5"_s}}, u"NONAME5"_s, std::nullopt},
+        {{{u"serial"_s, QJsonObject{{u"hex"_s, u"42414405ff"_s}}},
+          {u"model"_s, QJsonObject{{u"hex"_s, u"50686f6e65c3"_s}}}},
+         u"BAD\x05\ufffd"_s,
+         u"Phone\ufffd"_s},
     };
     for (qsizetype i = 0; i < devices.size(); ++i) {
         const int n = int(i) + 1;
         QJsonObject &device = devices[i].scenario;
-        device.insert(u"busAddress"_qs, QStringLiteral("usb:1-%1").arg(n));
-        device.insert(u"transportId"_qs, n);
-        device.insert(
-            u"addresses"_qs,
-            QStringLiteral("30: wlan0    inet 192.168.1.%1/24 brd 192.168.1.255 scope global wlan0\n")
-                .arg(n));
+        device.insert(u"busAddress"_s, u"usb:1-%1"_s.arg(n));
+        device.insert(u"transportId"_s, n);
+        device.insert(u"addresses"_s,
+                      u"30: wlan0    inet 192.168.1.%1/24 brd 192.168.1.255 scope global wlan0\n"_s.arg(n));
     }
     return devices;
 }

@@ -9,6 +9,8 @@
 #include <QElapsedTimer>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 using namespace std::chrono_literals;
 
 Q_DECLARE_METATYPE(AdbIssue)
@@ -21,7 +23,7 @@ QByteArray failFrame(const QByteArray &message)
 
 QString outcome(BundledAdb &adb, quint16 port, bool framed, std::chrono::milliseconds limit = 5s)
 {
-    return outcomeOf(adb.exchange(port, QStringLiteral("host:version"), framed, nullptr, limit));
+    return outcomeOf(adb.exchange(port, u"host:version"_s, framed, nullptr, limit));
 }
 } // namespace
 
@@ -87,16 +89,15 @@ private Q_SLOTS:
         QTest::newRow("a flood in one write")
             << QList<QByteArray>{"OKAY" + QByteArray(1 << 20, 'z')} << false << "rejected";
         QTest::newRow("invalid UTF-8")
-            << QList<QByteArray>{"OKAYab\xff\xc3(z"} << false << QStringLiteral(u"ab\uFFFD\uFFFD(z");
+            << QList<QByteArray>{"OKAYab\xff\xc3(z"} << false << u"ab\uFFFD\uFFFD(z"_s;
         QTest::newRow("a byte-order mark opening the output is kept")
-            << QList<QByteArray>{"OKAY\xef\xbb\xbfrestarting"} << false
-            << QStringLiteral(u"\uFEFFrestarting");
+            << QList<QByteArray>{"OKAY\xef\xbb\xbfrestarting"} << false << u"\uFEFFrestarting"_s;
         QTest::newRow("a frame that is only a byte-order mark")
-            << QList<QByteArray>{"OKAY0003\xef\xbb\xbf"} << true << QStringLiteral(u"\uFEFF");
+            << QList<QByteArray>{"OKAY0003\xef\xbb\xbf"} << true << u"\uFEFF"_s;
         QTest::newRow("a sequence cut off at the end")
-            << QList<QByteArray>{"OKAYab\xc3"} << false << QStringLiteral(u"ab\uFFFD");
+            << QList<QByteArray>{"OKAYab\xc3"} << false << u"ab\uFFFD"_s;
         QTest::newRow("invalid UTF-8 in a frame")
-            << QList<QByteArray>{"OKAY0002\xffz"} << true << QStringLiteral(u"\uFFFDz");
+            << QList<QByteArray>{"OKAY0002\xffz"} << true << u"\uFFFDz"_s;
     }
 
     void reply()
@@ -105,7 +106,7 @@ private Q_SLOTS:
         QFETCH(bool, framed);
         QFETCH(QString, expected);
         ScriptedServer server(chunks);
-        BundledAdb adb(QStringLiteral("/nonexistent/adb"));
+        BundledAdb adb(u"/nonexistent/adb"_s);
         QCOMPARE(outcome(adb, server.port(), framed), expected);
     }
 
@@ -113,10 +114,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("payload");
         QTest::addColumn<QByteArray>("wire");
-        QTest::newRow("host service") << QStringLiteral("host:track-devices-proto-text")
-                                      << QByteArray("001dhost:track-devices-proto-text");
+        QTest::newRow("host service")
+            << u"host:track-devices-proto-text"_s << QByteArray("001dhost:track-devices-proto-text");
         QTest::newRow("length counts UTF-8 bytes")
-            << QStringLiteral(u"shell:echo \u00e9") << QByteArray("000dshell:echo \xc3\xa9");
+            << u"shell:echo \u00e9"_s << QByteArray("000dshell:echo \xc3\xa9");
     }
 
     void requestIsFramed()
@@ -124,7 +125,7 @@ private Q_SLOTS:
         QFETCH(QString, payload);
         QFETCH(QByteArray, wire);
         ScriptedServer server({"OKAY"});
-        BundledAdb adb(QStringLiteral("/nonexistent/adb"));
+        BundledAdb adb(u"/nonexistent/adb"_s);
         runSync(adb.exchange(server.port(), payload));
         QCOMPARE(server.received(), wire);
     }
@@ -137,20 +138,20 @@ private Q_SLOTS:
             QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
             port = probe.serverPort();
         }
-        BundledAdb adb(QStringLiteral("/nonexistent/adb"));
+        BundledAdb adb(u"/nonexistent/adb"_s);
         QElapsedTimer clock;
         clock.start();
-        QCOMPARE(outcome(adb, port, true), QStringLiteral("serverUnavailable"));
+        QCOMPARE(outcome(adb, port, true), u"serverUnavailable"_s);
         QVERIFY2(clock.elapsed() < 2000, "a refused connection must not wait for the exchange's limit");
     }
 
     void silentServerTimesOut()
     {
         ScriptedServer server({}, false);
-        BundledAdb adb(QStringLiteral("/nonexistent/adb"));
+        BundledAdb adb(u"/nonexistent/adb"_s);
         QElapsedTimer clock;
         clock.start();
-        QCOMPARE(outcome(adb, server.port(), true, 200ms), QStringLiteral("timedOut"));
+        QCOMPARE(outcome(adb, server.port(), true, 200ms), u"timedOut"_s);
         QVERIFY(clock.elapsed() >= 190);
         QVERIFY2(clock.elapsed() < 2000, "the limit must end the wait");
     }

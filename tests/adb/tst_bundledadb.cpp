@@ -16,10 +16,12 @@
 
 #include <csignal>
 
+using namespace Qt::StringLiterals;
+
 using namespace std::chrono_literals;
 
 namespace {
-const QString versionRequest = QStringLiteral("host:version");
+const QString versionRequest = u"host:version"_s;
 
 // Notes when `task` ended, on `clock`, and how.
 QCoro::Task<> noteEnd(QCoro::Task<QString> task, const QElapsedTimer *clock, qint64 *endedAt,
@@ -47,11 +49,11 @@ class TestBundledAdb : public QObject
 private Q_SLOTS:
     void missingExecutable()
     {
-        BundledAdb adb(QStringLiteral("/nonexistent/adb/adb"));
-        QCOMPARE(outcomeOf(adb.owned()), QStringLiteral("missingAdb"));
+        BundledAdb adb(u"/nonexistent/adb/adb"_s);
+        QCOMPARE(outcomeOf(adb.owned()), u"missingAdb"_s);
         QVERIFY(adb.findChildren<QProcess *>().isEmpty());
         // A later attempt looks again rather than remembering the failure.
-        QCOMPARE(outcomeOf(adb.owned()), QStringLiteral("missingAdb"));
+        QCOMPARE(outcomeOf(adb.owned()), u"missingAdb"_s);
     }
 
     void concurrentRequestsShareOneStart_data()
@@ -64,7 +66,7 @@ private Q_SLOTS:
     void concurrentRequestsShareOneStart()
     {
         QFETCH(int, dripMs);
-        FakeAdbFixture fake(QJsonObject{{QStringLiteral("dripMs"), dripMs}});
+        FakeAdbFixture fake(QJsonObject{{u"dripMs"_s, dripMs}});
         BundledAdb adb(FakeAdbFixture::executable());
         QElapsedTimer clock;
         clock.start();
@@ -80,7 +82,7 @@ private Q_SLOTS:
         QCOMPARE(adb.currentSession(), a);
         QCOMPARE(fake.starts().size(), 1);
         QCOMPARE(fake.starts().first().second, a->port);
-        QCOMPARE(runSync(adb.exchange(a->port, versionRequest, true)), QStringLiteral("0029"));
+        QCOMPARE(runSync(adb.exchange(a->port, versionRequest, true)), u"0029"_s);
         // The readiness probe and our own request, nothing else.
         QVERIFY(fake.requests().size() >= 2);
         const QStringList requests = fake.requests();
@@ -92,16 +94,14 @@ private Q_SLOTS:
 
     void closeDuringStart()
     {
-        FakeAdbFixture fake(
-            QJsonObject{{QStringLiteral("services"),
-                         QJsonObject{{versionRequest,
-                                      QJsonObject{{QStringLiteral("fault"), QStringLiteral("silent")}}}}}});
+        FakeAdbFixture fake(QJsonObject{
+            {u"services"_s, QJsonObject{{versionRequest, QJsonObject{{u"fault"_s, u"silent"_s}}}}}});
         BundledAdb adb(FakeAdbFixture::executable());
         auto starting = adb.owned();
         // Into the polls: the first one waits for its answer.
         QTRY_VERIFY_WITH_TIMEOUT(fake.requests().contains(versionRequest), 5000);
         runSync(adb.close());
-        QCOMPARE(outcomeOf(std::move(starting)), QStringLiteral("serverUnavailable"));
+        QCOMPARE(outcomeOf(std::move(starting)), u"serverUnavailable"_s);
         for (const auto &start : fake.starts())
             QVERIFY(!processAlive(start.first));
         QVERIFY(adb.isClosed());
@@ -109,9 +109,8 @@ private Q_SLOTS:
         // A second close does nothing; afterwards nothing reaches the network.
         runSync(adb.close(), 100ms);
         ScriptedServer server({"OKAY00040029"});
-        QCOMPARE(outcomeOf(adb.owned()), QStringLiteral("serverUnavailable"));
-        QCOMPARE(outcomeOf(adb.exchange(server.port(), versionRequest, true)),
-                 QStringLiteral("serverUnavailable"));
+        QCOMPARE(outcomeOf(adb.owned()), u"serverUnavailable"_s);
+        QCOMPARE(outcomeOf(adb.exchange(server.port(), versionRequest, true)), u"serverUnavailable"_s);
         const auto startsAtClose = fake.starts().size();
         QTest::qWait(50);
         QCOMPARE(server.connections(), 0);
@@ -122,24 +121,22 @@ private Q_SLOTS:
     // server ignores termination, so it would hold the exchange for the whole grace second.
     void closeEndsOpenExchanges()
     {
-        FakeAdbFixture fake(
-            QJsonObject{{QStringLiteral("ignoreTerminate"), true},
-                        {QStringLiteral("services"),
-                         QJsonObject{{QStringLiteral("host:features"),
-                                      QJsonObject{{QStringLiteral("fault"), QStringLiteral("silent")}}}}}});
+        FakeAdbFixture fake(QJsonObject{
+            {u"ignoreTerminate"_s, true},
+            {u"services"_s, QJsonObject{{u"host:features"_s, QJsonObject{{u"fault"_s, u"silent"_s}}}}}});
         BundledAdb adb(FakeAdbFixture::executable());
         const AdbSessionPtr session = runSync(adb.owned());
         QElapsedTimer clock;
         qint64 endedAt = -1;
         QString outcome;
-        auto watch = noteEnd(adb.exchange(session->port, QStringLiteral("host:features"), true), &clock,
-                             &endedAt, &outcome);
-        QTRY_VERIFY(fake.requests().contains(QStringLiteral("host:features")));
+        auto watch =
+            noteEnd(adb.exchange(session->port, u"host:features"_s, true), &clock, &endedAt, &outcome);
+        QTRY_VERIFY(fake.requests().contains(u"host:features"_s));
         clock.start();
         runSync(adb.close());
         QVERIFY(clock.elapsed() >= 900);
         // The frame never came: the connection counts as closed by the server.
-        QCOMPARE(outcome, QStringLiteral("deviceGone"));
+        QCOMPARE(outcome, u"deviceGone"_s);
         QVERIFY2(endedAt >= 0 && endedAt < 300, qPrintable(QString::number(endedAt)));
         QVERIFY(!processAlive(fake.starts().first().first));
     }
@@ -156,23 +153,22 @@ private Q_SLOTS:
     void destroyedWithRequestsInFlight()
     {
         QFETCH(bool, legacy);
-        const QString typedList = QStringLiteral("host:track-devices-proto-text");
-        const QJsonObject behaviour = legacy
-                                          ? QJsonObject{{QStringLiteral("delayMs"), 200}}
-                                          : QJsonObject{{QStringLiteral("fault"), QStringLiteral("silent")}};
-        FakeAdbFixture fake(QJsonObject{{QStringLiteral("legacy"), legacy},
-                                        {QStringLiteral("services"), QJsonObject{{typedList, behaviour}}}});
+        const QString typedList = u"host:track-devices-proto-text"_s;
+        const QJsonObject behaviour =
+            legacy ? QJsonObject{{u"delayMs"_s, 200}} : QJsonObject{{u"fault"_s, u"silent"_s}};
+        FakeAdbFixture fake(
+            QJsonObject{{u"legacy"_s, legacy}, {u"services"_s, QJsonObject{{typedList, behaviour}}}});
         auto *adb = new BundledAdb(FakeAdbFixture::executable());
         const AdbSessionPtr session = runSync(adb->owned());
         auto listing = adb->inventory();
         auto exchange = adb->exchange(session->port, typedList, true);
         QTRY_COMPARE(fake.requests().count(typedList), 2);
         delete adb;
-        QCOMPARE(outcomeOf(std::move(listing)), QStringLiteral("serverUnavailable"));
-        QCOMPARE(outcomeOf(std::move(exchange)), QStringLiteral("serverUnavailable"));
+        QCOMPARE(outcomeOf(std::move(listing)), u"serverUnavailable"_s);
+        QCOMPARE(outcomeOf(std::move(exchange)), u"serverUnavailable"_s);
         // The server went with the bridge, so the old list can never be asked for now.
         QVERIFY(!processAlive(fake.starts().first().first));
-        QVERIFY(!fake.requests().contains(QStringLiteral("host:devices-l")));
+        QVERIFY(!fake.requests().contains(u"host:devices-l"_s));
     }
 
     // `{ BundledAdb adb; co_await adb.inventory(); }`: the bridge goes inside the continuation of its own
@@ -188,7 +184,7 @@ private Q_SLOTS:
     void destroyedInsideTheReplysContinuation()
     {
         QFETCH(bool, legacy);
-        FakeAdbFixture fake(QJsonObject{{QStringLiteral("legacy"), legacy}});
+        FakeAdbFixture fake(QJsonObject{{u"legacy"_s, legacy}});
         for (int run = 0; run < 4; ++run) {
             const DeviceInventory listed = runSync(listOnce(FakeAdbFixture::executable()));
             QVERIFY(listed.devices.isEmpty());
@@ -240,8 +236,7 @@ private Q_SLOTS:
         FakeAdbFixture fake(scenario);
         BundledAdb adb(FakeAdbFixture::executable());
         const AdbSessionPtr before = runSync(adb.owned());
-        const UsbDevice listed{
-            QStringLiteral("0A1B2C3D4E"), {}, QStringLiteral("usb:1-4"), 3, UsbState::ready, before};
+        const UsbDevice listed{u"0A1B2C3D4E"_s, {}, u"usb:1-4"_s, 3, UsbState::ready, before};
         if (killed)
             ::kill(static_cast<pid_t>(fake.starts().first().first), SIGKILL);
         else
@@ -253,9 +248,9 @@ private Q_SLOTS:
         QCOMPARE(fake.starts().size(), 2);
         QVERIFY(after->port != before->port);
         // A device of the old server is refused before anything is sent for it.
-        QCOMPARE(outcomeOf(adb.exchange(after->port, QStringLiteral("tcpip:5555"), false, &listed)),
-                 QStringLiteral("serverUnavailable"));
-        QVERIFY(!fake.requests().contains(QStringLiteral("tcpip:5555")));
+        QCOMPARE(outcomeOf(adb.exchange(after->port, u"tcpip:5555"_s, false, &listed)),
+                 u"serverUnavailable"_s);
+        QVERIFY(!fake.requests().contains(u"tcpip:5555"_s));
         runSync(adb.close());
     }
 
@@ -271,8 +266,7 @@ private Q_SLOTS:
     void stubbornServer()
     {
         QFETCH(bool, destroyBridge);
-        FakeAdbFixture fake(
-            QJsonObject{{QStringLiteral("listen"), false}, {QStringLiteral("ignoreTerminate"), true}});
+        FakeAdbFixture fake(QJsonObject{{u"listen"_s, false}, {u"ignoreTerminate"_s, true}});
         auto *adb = new BundledAdb(FakeAdbFixture::executable());
         auto starting = adb->owned();
         QTRY_COMPARE(fake.starts().size(), 1);
@@ -280,7 +274,7 @@ private Q_SLOTS:
             // The first attempt gives up after its polls and asks the server to stop.
             QTRY_COMPARE_WITH_TIMEOUT(fake.terminations(), 1, 10000);
             // The bridge kills the server as it goes; a start that went on would launch another one.
-            QTest::failOnWarning(QRegularExpression(QStringLiteral("^QProcess: Destroyed while process")));
+            QTest::failOnWarning(QRegularExpression(u"^QProcess: Destroyed while process"_s));
             delete adb;
         } else {
             QElapsedTimer clock;
@@ -290,7 +284,7 @@ private Q_SLOTS:
             QCOMPARE(fake.terminations(), 1);
             delete adb;
         }
-        QCOMPARE(outcomeOf(std::move(starting)), QStringLiteral("serverUnavailable"));
+        QCOMPARE(outcomeOf(std::move(starting)), u"serverUnavailable"_s);
         QCOMPARE(fake.starts().size(), 1);
         QTRY_VERIFY(!processAlive(fake.starts().first().first));
     }
@@ -314,22 +308,21 @@ private Q_SLOTS:
         };
         startAndClose();
         const QStringList quiet = lines;
-        QLoggingCategory::setFilterRules(QStringLiteral("pelmora.adb.debug=true"));
+        QLoggingCategory::setFilterRules(u"pelmora.adb.debug=true"_s);
         const quint16 port = startAndClose();
         QLoggingCategory::setFilterRules(QString());
         qInstallMessageHandler(previous);
 
         QCOMPARE(quiet, QStringList());
         const QString told = lines.join(u'\n');
-        for (const QString &part : {QStringLiteral("on port %1 attempt 1").arg(port),
-                                    QStringLiteral("answered host:version with \"0029\""),
-                                    QStringLiteral("to terminate"), QStringLiteral("exited")})
-            QVERIFY2(told.contains(part), qPrintable(part + QStringLiteral(" missing from:\n") + told));
+        for (const QString &part : {u"on port %1 attempt 1"_s.arg(port),
+                                    u"answered host:version with \"0029\""_s, u"to terminate"_s, u"exited"_s})
+            QVERIFY2(told.contains(part), qPrintable(part + u" missing from:\n"_s + told));
     }
 
     void takenPortMovesToANewPort()
     {
-        FakeAdbFixture fake(QJsonObject{{QStringLiteral("portTakenStarts"), 1}});
+        FakeAdbFixture fake(QJsonObject{{u"portTakenStarts"_s, 1}});
         BundledAdb adb(FakeAdbFixture::executable());
         const AdbSessionPtr session = runSync(adb.owned());
         const auto starts = fake.starts();
@@ -342,9 +335,9 @@ private Q_SLOTS:
 
     void serverThatNeverAnswersGivesUp()
     {
-        FakeAdbFixture fake(QJsonObject{{QStringLiteral("listen"), false}});
+        FakeAdbFixture fake(QJsonObject{{u"listen"_s, false}});
         BundledAdb adb(FakeAdbFixture::executable());
-        QCOMPARE(outcomeOf(adb.owned()), QStringLiteral("serverUnavailable"));
+        QCOMPARE(outcomeOf(adb.owned()), u"serverUnavailable"_s);
         const auto starts = fake.starts();
         QCOMPARE(starts.size(), BundledAdb::startAttempts);
         for (const auto &start : starts)
@@ -381,35 +374,29 @@ private Q_SLOTS:
                 adbVariables.append(line);
         }
         adbVariables.sort();
-        QCOMPARE(adbVariables,
-                 (QStringList{QStringLiteral("ADB_EMU=0"), QStringLiteral("ADB_MDNS_AUTO_CONNECT=0"),
-                              QStringLiteral("ADB_USB=1")}));
-        QVERIFY(fake.environment().contains(QStringLiteral("PELMORA_UNRELATED=kept")));
+        QCOMPARE(adbVariables, (QStringList{u"ADB_EMU=0"_s, u"ADB_MDNS_AUTO_CONNECT=0"_s, u"ADB_USB=1"_s}));
+        QVERIFY(fake.environment().contains(u"PELMORA_UNRELATED=kept"_s));
     }
 
     // The fake's fault switches, each on a service of its own, reach callers as the bridge's issues.
     void faultsOfTheServer()
     {
-        auto fault = [](const char *name) {
-            return QJsonObject{{QStringLiteral("fault"), QString::fromUtf8(name)}};
-        };
+        auto fault = [](const char *name) { return QJsonObject{{u"fault"_s, QString::fromUtf8(name)}}; };
         FakeAdbFixture fake(QJsonObject{
-            {QStringLiteral("services"),
-             QJsonObject{{QStringLiteral("host:garbage"), fault("garbageStatus")},
-                         {QStringLiteral("host:badlength"), fault("badLength")},
-                         {QStringLiteral("host:midframe"), fault("closeMidFrame")},
-                         {QStringLiteral("host:refused"),
-                          QJsonObject{{QStringLiteral("fail"), QStringLiteral("device offline")}}},
-                         {QStringLiteral("host:slow"), QJsonObject{{QStringLiteral("delayMs"), 300}}}}}});
+            {u"services"_s, QJsonObject{{u"host:garbage"_s, fault("garbageStatus")},
+                                        {u"host:badlength"_s, fault("badLength")},
+                                        {u"host:midframe"_s, fault("closeMidFrame")},
+                                        {u"host:refused"_s, QJsonObject{{u"fail"_s, u"device offline"_s}}},
+                                        {u"host:slow"_s, QJsonObject{{u"delayMs"_s, 300}}}}}});
         BundledAdb adb(FakeAdbFixture::executable());
         const quint16 port = runSync(adb.owned())->port;
         const QList<std::pair<QString, AdbIssue>> cases = {
-            {QStringLiteral("host:garbage"), AdbIssue::serverUnavailable},
-            {QStringLiteral("host:badlength"), AdbIssue::serverUnavailable},
-            {QStringLiteral("host:midframe"), AdbIssue::deviceGone},
-            {QStringLiteral("host:refused"), AdbIssue::offline},
-            {QStringLiteral("host:slow"), AdbIssue::timedOut},
-            {QStringLiteral("host:unknown"), AdbIssue::rejected},
+            {u"host:garbage"_s, AdbIssue::serverUnavailable},
+            {u"host:badlength"_s, AdbIssue::serverUnavailable},
+            {u"host:midframe"_s, AdbIssue::deviceGone},
+            {u"host:refused"_s, AdbIssue::offline},
+            {u"host:slow"_s, AdbIssue::timedOut},
+            {u"host:unknown"_s, AdbIssue::rejected},
         };
         for (const auto &[service, issue] : cases)
             QCOMPARE(outcomeOf(adb.exchange(port, service, true, nullptr, 150ms)),
@@ -431,21 +418,18 @@ private Q_SLOTS:
     {
         QFETCH(bool, forDevice);
         QFETCH(AdbIssue, expected);
-        const QJsonObject silent{{QStringLiteral("fault"), QStringLiteral("silent")}};
-        FakeAdbFixture fake(
-            QJsonObject{{QStringLiteral("services"), QJsonObject{{QStringLiteral("host:features"), silent}}},
-                        {QStringLiteral("devices"),
-                         QJsonArray{QJsonObject{{QStringLiteral("serial"), QStringLiteral("0A1B2C3D4E")},
-                                                {QStringLiteral("busAddress"), QStringLiteral("usb:1-4")},
-                                                {QStringLiteral("transportId"), 3},
-                                                {QStringLiteral("services"),
-                                                 QJsonObject{{QStringLiteral("shell:"), silent}}}}}}});
+        const QJsonObject silent{{u"fault"_s, u"silent"_s}};
+        FakeAdbFixture fake(QJsonObject{
+            {u"services"_s, QJsonObject{{u"host:features"_s, silent}}},
+            {u"devices"_s, QJsonArray{QJsonObject{{u"serial"_s, u"0A1B2C3D4E"_s},
+                                                  {u"busAddress"_s, u"usb:1-4"_s},
+                                                  {u"transportId"_s, 3},
+                                                  {u"services"_s, QJsonObject{{u"shell:"_s, silent}}}}}}});
         BundledAdb adb(FakeAdbFixture::executable());
         const AdbSessionPtr session = runSync(adb.owned());
-        const UsbDevice device{
-            QStringLiteral("0A1B2C3D4E"), {}, QStringLiteral("usb:1-4"), 3, UsbState::ready, session};
-        const QString request = forDevice ? QStringLiteral("shell:ip -o -4 addr show up scope global")
-                                          : QStringLiteral("host:features");
+        const UsbDevice device{u"0A1B2C3D4E"_s, {}, u"usb:1-4"_s, 3, UsbState::ready, session};
+        const QString request =
+            forDevice ? u"shell:ip -o -4 addr show up scope global"_s : u"host:features"_s;
         auto waiting = adb.exchange(session->port, request, !forDevice, forDevice ? &device : nullptr);
         QTRY_VERIFY(fake.requests().contains(request));
         const auto sockets = adb.findChildren<QTcpSocket *>();

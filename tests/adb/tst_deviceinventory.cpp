@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 UsbDevice device(const char *serial, std::optional<QString> model, const char *bus, qint64 transport,
                  UsbState state)
@@ -15,12 +17,12 @@ UsbDevice device(const char *serial, std::optional<QString> model, const char *b
 
 QString block(const char *body)
 {
-    return QStringLiteral("device {\n") + QString::fromUtf8(body) + QStringLiteral("}\n");
+    return u"device {\n"_s + QString::fromUtf8(body) + u"}\n"_s;
 }
 
 QString fixture(const char *name)
 {
-    QFile file(QFINDTESTDATA(QStringLiteral("fixtures/") + QString::fromUtf8(name)));
+    QFile file(QFINDTESTDATA(u"fixtures/"_s + QString::fromUtf8(name)));
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
@@ -32,11 +34,11 @@ const auto offline = UsbState::offline;
 namespace QTest {
 template <> char *toString(const UsbDevice &d)
 {
-    return qstrdup(QStringLiteral("%1 model=%2 bus=%3 id=%4 state=%5")
-                       .arg(d.serial, d.model.value_or(QStringLiteral("<none>")), d.busAddress)
-                       .arg(d.transportId)
-                       .arg(int(d.state))
-                       .toUtf8());
+    return qstrdup(
+        u"%1 model=%2 bus=%3 id=%4 state=%5"_s.arg(d.serial, d.model.value_or(u"<none>"_s), d.busAddress)
+            .arg(d.transportId)
+            .arg(int(d.state))
+            .toUtf8());
 }
 } // namespace QTest
 
@@ -54,7 +56,7 @@ private Q_SLOTS:
         QTest::newRow("empty frame") << QString() << QList<UsbDevice>{} << false;
         QTest::newRow("a lab's mix: network and emulator skipped, no-permission noted")
             << fixture("proto-lab.txt")
-            << QList<UsbDevice>{device("0A1B2C3D4E", QStringLiteral("Pixel 7"), "usb:1-4", 3, ready),
+            << QList<UsbDevice>{device("0A1B2C3D4E", u"Pixel 7"_s, "usb:1-4", 3, ready),
                                 device("R58M12ABCDE", {}, "usb:1-5", 4, unauthorized),
                                 device("HT7A1JT01234", {}, "usb:2-2", 6, offline)}
             << true;
@@ -81,29 +83,29 @@ private Q_SLOTS:
             << block("  serial: \"caf\\303\\251\"\n  state: DEVICE\n  model: \"X\\377\"\n  connection_type: "
                      "USB\n"
                      "  transport_id: 9\n")
-            << QList<UsbDevice>{device("caf\xc3\xa9", QStringLiteral(u"X\uFFFD"), "", 9, ready)} << false;
+            << QList<UsbDevice>{device("caf\xc3\xa9", u"X\uFFFD"_s, "", 9, ready)} << false;
         QTest::newRow("unquoted model gives none; a value holding \": \" stays whole")
             << block("  serial: \"a\"\n  state: DEVICE\n  model: Pixel_7\n  bus_address: \"usb: 1-4\"\n"
                      "  connection_type: USB\n  transport_id: 1\n")
             << QList<UsbDevice>{device("a", {}, "usb: 1-4", 1, ready)} << false;
         QTest::newRow("the same device twice, CR LF ends, a later key wins")
-            << QStringLiteral("device {\r\n  serial: \"a\"\r\n  state: OFFLINE\r\n  state: DEVICE\r\n"
-                              "  connection_type: USB\r\n  transport_id: 1\r\n}\r\n") +
+            << u"device {\r\n  serial: \"a\"\r\n  state: OFFLINE\r\n  state: DEVICE\r\n"
+               "  connection_type: USB\r\n  transport_id: 1\r\n}\r\n"_s +
                    block("  serial: \"a\"\n  state: DEVICE\n  connection_type: USB\n  transport_id: 1\n")
             << QList<UsbDevice>{device("a", {}, "", 1, ready), device("a", {}, "", 1, ready)} << false;
         QTest::newRow("lone CR ends lines, the opening and the closing one too")
-            << QStringLiteral("device {\r  serial: \"a\"\r  state: DEVICE\r  connection_type: USB\r"
-                              "  transport_id: 1\r}\rdevice {\r\n  serial: \"b\"\r\n  state: DEVICE\r"
-                              "  connection_type: USB\n  transport_id: 2\r}\n")
+            << u"device {\r  serial: \"a\"\r  state: DEVICE\r  connection_type: USB\r"
+               "  transport_id: 1\r}\rdevice {\r\n  serial: \"b\"\r\n  state: DEVICE\r"
+               "  connection_type: USB\n  transport_id: 2\r}\n"_s
             << QList<UsbDevice>{device("a", {}, "", 1, ready), device("b", {}, "", 2, ready)} << false;
         QTest::newRow("a serial that is only a byte-order mark")
             << block("  serial: \"\\357\\273\\277\"\n  state: DEVICE\n  connection_type: USB\n"
                      "  transport_id: 1\n")
             << QList<UsbDevice>{UsbDevice{QString(QChar(0xfeff)), {}, {}, 1, ready, nullptr}} << false;
         QTest::newRow("text outside blocks and an unclosed block ignored")
-            << QStringLiteral("noise\n") +
+            << u"noise\n"_s +
                    block("  serial: \"a\"\n  state: DEVICE\n  connection_type: USB\n  transport_id: 1\n") +
-                   QStringLiteral("device {\n  serial: \"b\"\n  state: DEVICE\n")
+                   u"device {\n  serial: \"b\"\n  state: DEVICE\n"_s
             << QList<UsbDevice>{device("a", {}, "", 1, ready)} << false;
         QTest::newRow("no permission noted even without a serial")
             << block("  state: NOPERMISSION\n  bus_address: \"usb:1-6\"\n  connection_type: USB\n") +
@@ -142,7 +144,7 @@ private Q_SLOTS:
         QTest::newRow("two octal digits are not an octal escape") << text(u"\"\\12\"") << text(u"12");
         QTest::newRow("lone high byte") << text(u"\"a\\377b\"") << text(u"a\uFFFDb");
         QTest::newRow("a leading byte-order mark is kept")
-            << text(u"\"\\357\\273\\277x\"") << std::optional(QChar(0xfeff) + QStringLiteral("x"));
+            << text(u"\"\\357\\273\\277x\"") << std::optional(QChar(0xfeff) + u"x"_s);
         QTest::newRow("text that is already Unicode") << text(u"\"\u00e9\"") << text(u"\u00e9");
     }
 
@@ -161,18 +163,18 @@ private Q_SLOTS:
 
         QTest::newRow("Linux: bus addresses tell USB devices apart")
             << fixture("devices-l-linux.txt")
-            << QList<UsbDevice>{device("0A1B2C3D4E", QStringLiteral("Pixel 7"), "1-4", 3, ready),
+            << QList<UsbDevice>{device("0A1B2C3D4E", u"Pixel 7"_s, "1-4", 3, ready),
                                 device("0A1B2C3D4F", {}, "1-5", 4, unauthorized)}
             << true;
         QTest::newRow("Windows: no bus addresses, network and emulator serials skipped")
             << fixture("devices-l-windows.txt")
-            << QList<UsbDevice>{device("0A1B2C3D4E", QStringLiteral("Pixel 7"), "", 3, ready),
+            << QList<UsbDevice>{device("0A1B2C3D4E", u"Pixel 7"_s, "", 3, ready),
                                 device("R58M12ABCDE", {}, "", 4, unauthorized)}
             << false;
         QTest::newRow("states off, unknown or malformed")
-            << QStringLiteral("a  offline usb:1-1 transport_id:1\nb  connecting usb:1-2 transport_id:2\n"
-                              "c  bootloader usb:1-3 transport_id:3\nd  device usb:1-4\ne\n\n"
-                              "f  device usb:1-6 transport_id:0\r\n")
+            << u"a  offline usb:1-1 transport_id:1\nb  connecting usb:1-2 transport_id:2\n"
+               "c  bootloader usb:1-3 transport_id:3\nd  device usb:1-4\ne\n\n"
+               "f  device usb:1-6 transport_id:0\r\n"_s
             << QList<UsbDevice>{device("a", {}, "1-1", 1, offline), device("b", {}, "1-2", 2, offline)}
             << false;
     }

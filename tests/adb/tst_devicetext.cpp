@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 const QChar isolateStart(u'\u2068');
@@ -47,50 +49,50 @@ private Q_SLOTS:
         QTest::addColumn<QString>("word");
         QTest::addColumn<QString>("cell");
 
-        QTest::newRow("plain") << u"Pixel 7"_qs << u"Pixel 7"_qs << u"Pixel\\x207"_qs << u"Pixel 7"_qs;
+        QTest::newRow("plain") << u"Pixel 7"_s << u"Pixel 7"_s << u"Pixel\\x207"_s << u"Pixel 7"_s;
         QTest::newRow("terminal escapes and the bell")
-            << u"Evil\x1b[2J\x1b[31mRED\x07"_qs << u"Evil\\x1b[2J\\x1b[31mRED\\x07"_qs
-            << u"Evil\\x1b[2J\\x1b[31mRED\\x07"_qs << u"Evil\\x1b[2J\\x1b[31mRED\\x07"_qs;
+            << u"Evil\x1b[2J\x1b[31mRED\x07"_s << u"Evil\\x1b[2J\\x1b[31mRED\\x07"_s
+            << u"Evil\\x1b[2J\\x1b[31mRED\\x07"_s << u"Evil\\x1b[2J\\x1b[31mRED\\x07"_s;
         // Two blanks part the cells of the command line's table: a serial must not forge a second
         // column either.
         QTest::newRow("a line break that forges a device line")
-            << u"EVIL3\nFAKE  Pixel  192.168.1.1:5555"_qs << u"EVIL3\\nFAKE  Pixel  192.168.1.1:5555"_qs
-            << u"EVIL3\\nFAKE\\x20\\x20Pixel\\x20\\x20192.168.1.1:5555"_qs
-            << u"EVIL3\\nFAKE Pixel 192.168.1.1:5555"_qs;
-        QTest::newRow("right-to-left override") << u"Pay\u202egpj.exe"_qs << u"Pay\\u202egpj.exe"_qs
-                                                << u"Pay\\u202egpj.exe"_qs << u"Pay\\u202egpj.exe"_qs;
-        const QString invisible = u"a\u2066b\u2069c\u202ad\u200be\u200ff\u061cg\ufeffh\u00adi\u2060j"_qs;
+            << u"EVIL3\nFAKE  Pixel  192.168.1.1:5555"_s << u"EVIL3\\nFAKE  Pixel  192.168.1.1:5555"_s
+            << u"EVIL3\\nFAKE\\x20\\x20Pixel\\x20\\x20192.168.1.1:5555"_s
+            << u"EVIL3\\nFAKE Pixel 192.168.1.1:5555"_s;
+        QTest::newRow("right-to-left override") << u"Pay\u202egpj.exe"_s << u"Pay\\u202egpj.exe"_s
+                                                << u"Pay\\u202egpj.exe"_s << u"Pay\\u202egpj.exe"_s;
+        const QString invisible = u"a\u2066b\u2069c\u202ad\u200be\u200ff\u061cg\ufeffh\u00adi\u2060j"_s;
         const QString invisibleShown =
-            u"a\\u2066b\\u2069c\\u202ad\\u200be\\u200ff\\u061cg\\ufeffh\\xadi\\u2060j"_qs;
+            u"a\\u2066b\\u2069c\\u202ad\\u200be\\u200ff\\u061cg\\ufeffh\\xadi\\u2060j"_s;
         QTest::newRow("isolates, embeddings, marks and zero-width characters")
             << invisible << invisibleShown << invisibleShown << invisibleShown;
         QTest::newRow("separators, C1, DEL, tab, CR LF")
             << u"a\u2028b\u2029c\x9b"
-               u"31m\x7f\t\r\n"_qs
-            << u"a\\u2028b\\u2029c\\x9b31m\\x7f\\t\\r\\n"_qs << u"a\\u2028b\\u2029c\\x9b31m\\x7f\\t\\r\\n"_qs
-            << u"a\\u2028b\\u2029c\\x9b31m\\x7f\\t\\r\\n"_qs;
+               u"31m\x7f\t\r\n"_s
+            << u"a\\u2028b\\u2029c\\x9b31m\\x7f\\t\\r\\n"_s << u"a\\u2028b\\u2029c\\x9b31m\\x7f\\t\\r\\n"_s
+            << u"a\\u2028b\\u2029c\\x9b31m\\x7f\\t\\r\\n"_s;
         QTest::newRow("a backslash, so that an escape reads back one way")
-            << u"a\\x1b"_qs << u"a\\\\x1b"_qs << u"a\\\\x1b"_qs << u"a\\\\x1b"_qs;
+            << u"a\\x1b"_s << u"a\\\\x1b"_s << u"a\\\\x1b"_s << u"a\\\\x1b"_s;
         QTest::newRow("tags beyond the 16-bit range, a lone surrogate, non-characters, a Hangul filler")
-            << QString(u"a\U000e0041b"_qs + QChar(0xd800) + u"c\ufffe\ufdd0\U0001ffff\u3164"_qs)
-            << u"a\\U000e0041b\\ud800c\\ufffe\\ufdd0\\U0001ffff\\u3164"_qs
-            << u"a\\U000e0041b\\ud800c\\ufffe\\ufdd0\\U0001ffff\\u3164"_qs
-            << u"a\\U000e0041b\\ud800c\\ufffe\\ufdd0\\U0001ffff\\u3164"_qs;
+            << QString(u"a\U000e0041b"_s + QChar(0xd800) + u"c\ufffe\ufdd0\U0001ffff\u3164"_s)
+            << u"a\\U000e0041b\\ud800c\\ufffe\\ufdd0\\U0001ffff\\u3164"_s
+            << u"a\\U000e0041b\\ud800c\\ufffe\\ufdd0\\U0001ffff\\u3164"_s
+            << u"a\\U000e0041b\\ud800c\\ufffe\\ufdd0\\U0001ffff\\u3164"_s;
         // The bridge decodes what is not UTF-8 as U+FFFD, which is shown as it is.
-        QTest::newRow("bytes that are not UTF-8") << utf8Text("Pixel\xff\xc3") << u"Pixel\ufffd\ufffd"_qs
-                                                  << u"Pixel\ufffd\ufffd"_qs << u"Pixel\ufffd\ufffd"_qs;
+        QTest::newRow("bytes that are not UTF-8") << utf8Text("Pixel\xff\xc3") << u"Pixel\ufffd\ufffd"_s
+                                                  << u"Pixel\ufffd\ufffd"_s << u"Pixel\ufffd\ufffd"_s;
         QTest::newRow("right-to-left letters and marks are kept")
-            << u"\u05e9\u05b8\u05dc\u05d5\u05b9\u05dd \u0645\u0631\u062d\u0628\u0627"_qs
-            << u"\u05e9\u05b8\u05dc\u05d5\u05b9\u05dd \u0645\u0631\u062d\u0628\u0627"_qs
-            << u"\u05e9\u05b8\u05dc\u05d5\u05b9\u05dd\\x20\u0645\u0631\u062d\u0628\u0627"_qs
-            << u"\u05e9\u05b8\u05dc\u05d5\u05b9\u05dd \u0645\u0631\u062d\u0628\u0627"_qs;
-        QTest::newRow("blanks of every kind") << u" A  B\u00a0\u3000C "_qs << u" A  B\u00a0\u3000C "_qs
-                                              << u"\\x20A\\x20\\x20B\\xa0\\u3000C\\x20"_qs << u"A B C"_qs;
+            << u"\u05e9\u05b8\u05dc\u05d5\u05b9\u05dd \u0645\u0631\u062d\u0628\u0627"_s
+            << u"\u05e9\u05b8\u05dc\u05d5\u05b9\u05dd \u0645\u0631\u062d\u0628\u0627"_s
+            << u"\u05e9\u05b8\u05dc\u05d5\u05b9\u05dd\\x20\u0645\u0631\u062d\u0628\u0627"_s
+            << u"\u05e9\u05b8\u05dc\u05d5\u05b9\u05dd \u0645\u0631\u062d\u0628\u0627"_s;
+        QTest::newRow("blanks of every kind") << u" A  B\u00a0\u3000C "_s << u" A  B\u00a0\u3000C "_s
+                                              << u"\\x20A\\x20\\x20B\\xa0\\u3000C\\x20"_s << u"A B C"_s;
         QTest::newRow("a letter under a tower of marks")
-            << u"Z"_qs + u"\u0301\u0302\u0303"_qs.repeated(3) + u"algo"_qs
-            << u"Z\u0301\u0302\u0303\u0301\\u0302\\u0303\\u0301\\u0302\\u0303algo"_qs
-            << u"Z\u0301\u0302\u0303\u0301\\u0302\\u0303\\u0301\\u0302\\u0303algo"_qs
-            << u"Z\u0301\u0302\u0303\u0301\\u0302\\u0303\\u0301\\u0302\\u0303algo"_qs;
+            << u"Z"_s + u"\u0301\u0302\u0303"_s.repeated(3) + u"algo"_s
+            << u"Z\u0301\u0302\u0303\u0301\\u0302\\u0303\\u0301\\u0302\\u0303algo"_s
+            << u"Z\u0301\u0302\u0303\u0301\\u0302\\u0303\\u0301\\u0302\\u0303algo"_s
+            << u"Z\u0301\u0302\u0303\u0301\\u0302\\u0303\\u0301\\u0302\\u0303algo"_s;
         QTest::newRow("empty") << QString() << QString() << QString() << QString();
     }
     void forms()
@@ -115,27 +117,26 @@ private Q_SLOTS:
         QTest::addColumn<QString>("shown"); // without the isolate
         QTest::addColumn<QString>("full");  // without the isolate
 
-        const QString a62 = u"A"_qs.repeated(62);
-        QTest::newRow("64 fit") << u"A"_qs.repeated(64) << u"A"_qs.repeated(64) << u"A"_qs.repeated(64);
-        QTest::newRow("65 do not") << u"A"_qs.repeated(65) << u"A"_qs.repeated(63) + u"…"_qs
-                                   << u"A"_qs.repeated(65);
-        QTest::newRow("5,000") << u"A"_qs.repeated(5000) << u"A"_qs.repeated(63) + u"…"_qs
-                               << u"A"_qs.repeated(255) + u"…"_qs;
+        const QString a62 = u"A"_s.repeated(62);
+        QTest::newRow("64 fit") << u"A"_s.repeated(64) << u"A"_s.repeated(64) << u"A"_s.repeated(64);
+        QTest::newRow("65 do not") << u"A"_s.repeated(65) << u"A"_s.repeated(63) + u"…"_s
+                                   << u"A"_s.repeated(65);
+        QTest::newRow("5,000") << u"A"_s.repeated(5000) << u"A"_s.repeated(63) + u"…"_s
+                               << u"A"_s.repeated(255) + u"…"_s;
         QTest::newRow("a surrogate pair at the cut")
-            << a62 + u"\U0001f600BBB"_qs << a62 + u"…"_qs << a62 + u"\U0001f600BBB"_qs;
+            << a62 + u"\U0001f600BBB"_s << a62 + u"…"_s << a62 + u"\U0001f600BBB"_s;
         QTest::newRow("a letter and its mark at the cut")
-            << a62 + u"e\u0301BBB"_qs << a62 + u"…"_qs << a62 + u"e\u0301BBB"_qs;
+            << a62 + u"e\u0301BBB"_s << a62 + u"…"_s << a62 + u"e\u0301BBB"_s;
         QTest::newRow("an escape at the cut")
-            << u"A"_qs.repeated(60) + u"\x1b[2J"_qs << u"A"_qs.repeated(60) + u"…"_qs
-            << u"A"_qs.repeated(60) + u"\\x1b[2J"_qs;
+            << u"A"_s.repeated(60) + u"\x1b[2J"_s << u"A"_s.repeated(60) + u"…"_s
+            << u"A"_s.repeated(60) + u"\\x1b[2J"_s;
         // Cut between the escaped marks of one letter, not before the letter.
         QTest::newRow("a letter under 36 marks")
-            << u"Z"_qs + u"\u0301\u0302\u0303"_qs.repeated(12)
-            << u"Z\u0301\u0302\u0303\u0301\\u0302\\u0303\\u0301\\u0302\\u0303\\u0301\\u0302\\u0303\\u0301…"_qs
-            << u"Z\u0301\u0302\u0303\u0301"_qs + u"\\u0302\\u0303\\u0301"_qs.repeated(10) +
-                   u"\\u0302\\u0303"_qs;
-        QTest::newRow("overrides only") << u"\u202e"_qs.repeated(5000) << u"\\u202e"_qs.repeated(10) + u"…"_qs
-                                        << u"\\u202e"_qs.repeated(42) + u"…"_qs;
+            << u"Z"_s + u"\u0301\u0302\u0303"_s.repeated(12)
+            << u"Z\u0301\u0302\u0303\u0301\\u0302\\u0303\\u0301\\u0302\\u0303\\u0301\\u0302\\u0303\\u0301…"_s
+            << u"Z\u0301\u0302\u0303\u0301"_s + u"\\u0302\\u0303\\u0301"_s.repeated(10) + u"\\u0302\\u0303"_s;
+        QTest::newRow("overrides only") << u"\u202e"_s.repeated(5000) << u"\\u202e"_s.repeated(10) + u"…"_s
+                                        << u"\\u202e"_s.repeated(42) + u"…"_s;
     }
     void bounds()
     {
@@ -163,7 +164,7 @@ private Q_SLOTS:
                     ++i;
                 }
                 if (hidden(c))
-                    return QStringLiteral("U+%1 in %2").arg(uint(c), 4, 16, QChar(u'0')).arg(text);
+                    return u"U+%1 in %2"_s.arg(uint(c), 4, 16, QChar(u'0')).arg(text);
             }
             return QString();
         };

@@ -5,14 +5,15 @@
 #include <QFile>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 // One line of `ip -o -4 addr show up scope global`.
 QString ipLine(int index, const char *name, const char *address)
 {
-    return QStringLiteral("%1: %2    inet %3/24 brd 192.168.1.255 scope global %2\\       valid_lft forever "
-                          "preferred_lft forever")
-        .arg(index)
-        .arg(QString::fromUtf8(name), QString::fromUtf8(address));
+    return u"%1: %2    inet %3/24 brd 192.168.1.255 scope global %2\\       valid_lft forever "
+           "preferred_lft forever"_s.arg(index)
+               .arg(QString::fromUtf8(name), QString::fromUtf8(address));
 }
 } // namespace
 
@@ -54,7 +55,7 @@ private Q_SLOTS:
         QTest::newRow("not an IPv4 address")
             << lines({ipLine(3, "wlan0", "192.168.1.300"), ipLine(4, "wlan1", "10.1.2")}) << none;
         QTest::newRow("virtual interface with @parent")
-            << QStringLiteral("7: wlan0@if6    inet 192.168.49.1/24 brd 192.168.49.255 scope global wlan0\n")
+            << u"7: wlan0@if6    inet 192.168.49.1/24 brd 192.168.49.255 scope global wlan0\n"_s
             << ip("192.168.49.1");
         QTest::newRow("CR LF line ends")
             << lines({ipLine(2, "eth0", "10.0.0.5"), ipLine(3, "wlan0", "192.168.1.37")}, "\r\n")
@@ -63,7 +64,7 @@ private Q_SLOTS:
             << lines({ipLine(2, "rmnet0", "10.0.0.5"), ipLine(3, "eth0", "192.168.1.37")}, "\r\r\n")
             << ip("192.168.1.37");
         QTest::newRow("no ip command on the device")
-            << QStringLiteral("/system/bin/sh: ip: inaccessible or not found\n") << none;
+            << u"/system/bin/sh: ip: inaccessible or not found\n"_s << none;
         QTest::newRow("empty output") << QString() << none;
     }
 

@@ -12,6 +12,8 @@
 
 #include <csignal>
 
+using namespace Qt::StringLiterals;
+
 class TestRealAdb : public QObject
 {
     Q_OBJECT
@@ -19,7 +21,7 @@ class TestRealAdb : public QObject
 private Q_SLOTS:
     void startAskStop()
     {
-        const QString executable = QStringLiteral("/usr/lib/android-sdk/platform-tools/adb");
+        const QString executable = u"/usr/lib/android-sdk/platform-tools/adb"_s;
         QVERIFY2(QFile::exists(executable), "Debian's adb package is missing (tools/test.sh installs it)");
         // The server keeps its keys under the home folder: keep the user's own out of it.
         QTemporaryDir home;
@@ -32,7 +34,7 @@ private Q_SLOTS:
         QCOMPARE(processes.size(), 1);
         const qint64 pid = processes.first()->processId();
         // Debian's adb 29 says "0029".
-        QCOMPARE(runSync(adb.exchange(session->port, QStringLiteral("host:version"), true)).size(), 4);
+        QCOMPARE(runSync(adb.exchange(session->port, u"host:version"_s, true)).size(), 4);
         // Debian's adb predates the text format: the list comes through the old one, empty here.
         const DeviceInventory inventory = runSync(adb.inventory());
         QVERIFY(inventory.devices.isEmpty());

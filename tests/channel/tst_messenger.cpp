@@ -8,7 +8,7 @@
 
 #include <vector>
 
-using namespace Qt::Literals::StringLiterals;
+using namespace Qt::StringLiterals;
 
 namespace {
 

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+using namespace Qt::StringLiterals;
+
 Q_DECLARE_METATYPE(EncodableValue)
 
 namespace {
@@ -225,7 +227,7 @@ private Q_SLOTS:
         for (qsizetype length = 0; length < bytes.size(); ++length) {
             const std::vector<char> prefix(bytes.cbegin(), bytes.cbegin() + length);
             if (StandardCodec::decodeValue(QByteArrayView(prefix.data(), length)))
-                QFAIL(qPrintable(QStringLiteral("a prefix of %1 bytes decoded").arg(length)));
+                QFAIL(qPrintable(u"a prefix of %1 bytes decoded"_s.arg(length)));
         }
     }
 

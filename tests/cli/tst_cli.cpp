@@ -18,6 +18,8 @@
 #include <pty.h>
 #include <unistd.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 struct Result
@@ -28,46 +30,46 @@ struct Result
     QByteArray outBytes;
 };
 
-const QString address = QStringLiteral("192.168.1.37:5555");
+const QString address = u"192.168.1.37:5555"_s;
 
-QJsonObject device(const QString &serial, int transportId, const QString &state = QStringLiteral("DEVICE"))
+QJsonObject device(const QString &serial, int transportId, const QString &state = u"DEVICE"_s)
 {
-    return {{u"serial"_qs, serial},
-            {u"model"_qs, u"Model"_qs + serial},
-            {u"busAddress"_qs, QStringLiteral("usb:1-%1").arg(transportId)},
-            {u"transportId"_qs, transportId},
-            {u"state"_qs, state},
-            {u"addresses"_qs,
+    return {{u"serial"_s, serial},
+            {u"model"_s, u"Model"_s + serial},
+            {u"busAddress"_s, u"usb:1-%1"_s.arg(transportId)},
+            {u"transportId"_s, transportId},
+            {u"state"_s, state},
+            {u"addresses"_s,
              u"30: wlan0    inet 192.168.1.37/24 brd 192.168.1.255 scope global wlan0\\       "
-             "valid_lft forever preferred_lft forever\n"_qs}};
+             u"valid_lft forever preferred_lft forever\n"_s}};
 }
 
 // A ready device whose Wi-Fi has `ip`.
 QJsonObject deviceAt(const QString &serial, int transportId, const QString &ip)
 {
     QJsonObject at = device(serial, transportId);
-    at.insert(u"addresses"_qs, QStringLiteral("30: wlan0    inet %1/24 scope global wlan0\n").arg(ip));
+    at.insert(u"addresses"_s, u"30: wlan0    inet %1/24 scope global wlan0\n"_s.arg(ip));
     return at;
 }
 
 QJsonObject scenario(const QJsonArray &devices, const QJsonArray &changes = {})
 {
-    return {{u"devices"_qs, devices}, {u"changes"_qs, changes}};
+    return {{u"devices"_s, devices}, {u"changes"_s, changes}};
 }
 
 QString programIn(const QString &runTree)
 {
-    return QDir(runTree).filePath(QStringLiteral("pelmora-cli"));
+    return QDir(runTree).filePath(u"pelmora-cli"_s);
 }
 
 // English unless `language` says otherwise; whatever the machine running the tests prefers plays no part.
-QProcessEnvironment environment(const QString &language = QStringLiteral("en"))
+QProcessEnvironment environment(const QString &language = u"en"_s)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove(QStringLiteral("LC_ALL"));
-    env.remove(QStringLiteral("LC_MESSAGES"));
-    env.insert(QStringLiteral("LANGUAGE"), language);
-    env.insert(QStringLiteral("LANG"), language + QStringLiteral(".UTF-8"));
+    env.remove(u"LC_ALL"_s);
+    env.remove(u"LC_MESSAGES"_s);
+    env.insert(u"LANGUAGE"_s, language);
+    env.insert(u"LANG"_s, language + u".UTF-8"_s);
     return env;
 }
 
@@ -97,7 +99,7 @@ QStringList lines(const QString &text)
 // The line of the output that starts with `serial`, split at runs of two or more blanks.
 QStringList cellsOf(const QString &text, const QString &serial)
 {
-    static const QRegularExpression gap(QStringLiteral(" {2,}"));
+    static const QRegularExpression gap(u" {2,}"_s);
     for (const QString &line : lines(text)) {
         if (line.startsWith(serial + u' '))
             return line.split(gap);
@@ -113,13 +115,13 @@ QStringList unsafeIn(const QByteArray &bytes)
     for (const char byte : bytes) {
         const auto value = static_cast<unsigned char>(byte);
         if ((value < 0x20 && value != '\n') || value == 0x7f)
-            found.append(QStringLiteral("byte %1").arg(value, 2, 16, QChar(u'0')));
+            found.append(u"byte %1"_s.arg(value, 2, 16, QChar(u'0')));
     }
     for (const QChar c : QString::fromUtf8(bytes)) {
         const QChar::Category category = c.category();
         if ((category == QChar::Other_Control && c != u'\n') || category == QChar::Other_Format ||
             category == QChar::Separator_Line || category == QChar::Separator_Paragraph)
-            found.append(QStringLiteral("U+%1").arg(c.unicode(), 4, 16, QChar(u'0')));
+            found.append(u"U+%1"_s.arg(c.unicode(), 4, 16, QChar(u'0')));
     }
     return found;
 }
@@ -132,7 +134,7 @@ QJsonObject hostileScenario()
     return scenario(devices);
 }
 
-std::unique_ptr<AppLocalizations> catalogue(const QString &language = QStringLiteral("en"))
+std::unique_ptr<AppLocalizations> catalogue(const QString &language = u"en"_s)
 {
     return lookupAppLocalizations(AppLocale(language));
 }
@@ -170,22 +172,21 @@ void TestCli::badUsage_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("message");
     QTest::newRow("nothing") << QStringList{} << "no command given";
-    QTest::newRow("unknown command") << QStringList{u"switch"_qs} << "unknown command 'switch'";
-    QTest::newRow("list with a serial") << QStringList{u"list"_qs, u"A"_qs} << "'list' takes no arguments";
-    QTest::newRow("list --all") << QStringList{u"list"_qs, u"--all"_qs} << "unknown option '--all'";
-    QTest::newRow("enable nothing") << QStringList{u"enable"_qs} << "give --all";
-    QTest::newRow("disable nothing") << QStringList{u"disable"_qs} << "name the devices to disable";
+    QTest::newRow("unknown command") << QStringList{u"switch"_s} << "unknown command 'switch'";
+    QTest::newRow("list with a serial") << QStringList{u"list"_s, u"A"_s} << "'list' takes no arguments";
+    QTest::newRow("list --all") << QStringList{u"list"_s, u"--all"_s} << "unknown option '--all'";
+    QTest::newRow("enable nothing") << QStringList{u"enable"_s} << "give --all";
+    QTest::newRow("disable nothing") << QStringList{u"disable"_s} << "name the devices to disable";
     QTest::newRow("disable --no-check")
-        << QStringList{u"disable"_qs, u"--no-check"_qs, u"A"_qs} << "unknown option '--no-check'";
-    QTest::newRow("--all and serials") << QStringList{u"enable"_qs, u"--all"_qs, u"A"_qs} << "not both";
+        << QStringList{u"disable"_s, u"--no-check"_s, u"A"_s} << "unknown option '--no-check'";
+    QTest::newRow("--all and serials") << QStringList{u"enable"_s, u"--all"_s, u"A"_s} << "not both";
     QTest::newRow("--wait without seconds")
-        << QStringList{u"enable"_qs, u"A"_qs, u"--wait"_qs} << "--wait needs a number";
-    QTest::newRow("--wait negative") << QStringList{u"enable"_qs, u"A"_qs, u"--wait=-1"_qs} << "not '-1'";
-    QTest::newRow("--wait words") << QStringList{u"enable"_qs, u"--wait"_qs, u"soon"_qs, u"A"_qs}
-                                  << "not 'soon'";
+        << QStringList{u"enable"_s, u"A"_s, u"--wait"_s} << "--wait needs a number";
+    QTest::newRow("--wait negative") << QStringList{u"enable"_s, u"A"_s, u"--wait=-1"_s} << "not '-1'";
+    QTest::newRow("--wait words") << QStringList{u"enable"_s, u"--wait"_s, u"soon"_s, u"A"_s} << "not 'soon'";
     QTest::newRow("--wait with --all")
-        << QStringList{u"enable"_qs, u"--all"_qs, u"--wait"_qs, u"5"_qs} << "does not go with --all";
-    QTest::newRow("unknown option") << QStringList{u"enable"_qs, u"--force"_qs, u"A"_qs}
+        << QStringList{u"enable"_s, u"--all"_s, u"--wait"_s, u"5"_s} << "does not go with --all";
+    QTest::newRow("unknown option") << QStringList{u"enable"_s, u"--force"_s, u"A"_s}
                                     << "unknown option '--force'";
 }
 
@@ -206,7 +207,7 @@ void TestCli::badUsage()
 void TestCli::help()
 {
     FakeAdbFixture fake;
-    const Result result = run({u"enable"_qs, u"--help"_qs});
+    const Result result = run({u"enable"_s, u"--help"_s});
     QCOMPARE(result.exitCode, 0);
     QVERIFY(result.out.startsWith(u"Usage:"));
     QVERIFY(result.out.contains(u"--wait SECONDS"));
@@ -215,19 +216,19 @@ void TestCli::help()
 
 void TestCli::list()
 {
-    FakeAdbFixture fake(scenario({device(u"R1"_qs, 1), device(u"U2"_qs, 2, u"UNAUTHORIZED"_qs),
-                                  device(u"P3"_qs, 3, u"NOPERMISSION"_qs)}));
-    const Result result = run({u"list"_qs});
+    FakeAdbFixture fake(scenario(
+        {device(u"R1"_s, 1), device(u"U2"_s, 2, u"UNAUTHORIZED"_s), device(u"P3"_s, 3, u"NOPERMISSION"_s)}));
+    const Result result = run({u"list"_s});
     QCOMPARE(result.exitCode, 0);
     const auto words = catalogue();
     QCOMPARE(lines(result.out),
-             (QStringList{u"R1  ModelR1  ready"_qs, u"U2  ModelU2  unauthorized  "_qs + words->unauthorized(),
+             (QStringList{u"R1  ModelR1  ready"_s, u"U2  ModelU2  unauthorized  "_s + words->unauthorized(),
                           words->usbAccess()}));
     QCOMPARE(result.err, QString());
 
     // Nothing attached: nothing on standard output, the hint on standard error.
     FakeAdbFixture empty;
-    const Result none = run({u"list"_qs});
+    const Result none = run({u"list"_s});
     QCOMPARE(none.exitCode, 0);
     QCOMPARE(none.out, QString());
     QCOMPARE(none.err, words->emptyHelp() + u'\n');
@@ -235,89 +236,89 @@ void TestCli::list()
 
 void TestCli::listAsJson()
 {
-    FakeAdbFixture fake(scenario({device(u"R1"_qs, 1), device(u"O2"_qs, 2, u"OFFLINE"_qs)}));
-    const Result result = run({u"list"_qs, u"--json"_qs});
+    FakeAdbFixture fake(scenario({device(u"R1"_s, 1), device(u"O2"_s, 2, u"OFFLINE"_s)}));
+    const Result result = run({u"list"_s, u"--json"_s});
     QCOMPARE(result.exitCode, 0);
     QJsonParseError error;
     const QJsonObject document = QJsonDocument::fromJson(result.out.toUtf8(), &error).object();
     QCOMPARE(error.error, QJsonParseError::NoError);
     const QJsonArray devices = document.value(u"devices").toArray();
     QCOMPARE(devices.size(), 2);
-    QCOMPARE(devices[0].toObject(), (QJsonObject{{u"serial"_qs, u"R1"_qs},
-                                                 {u"model"_qs, u"ModelR1"_qs},
-                                                 {u"state"_qs, u"ready"_qs},
-                                                 {u"busAddress"_qs, u"usb:1-1"_qs},
-                                                 {u"transportId"_qs, 1}}));
-    QCOMPARE(devices[1].toObject().value(u"state"), u"offline"_qs);
+    QCOMPARE(devices[0].toObject(), (QJsonObject{{u"serial"_s, u"R1"_s},
+                                                 {u"model"_s, u"ModelR1"_s},
+                                                 {u"state"_s, u"ready"_s},
+                                                 {u"busAddress"_s, u"usb:1-1"_s},
+                                                 {u"transportId"_s, 1}}));
+    QCOMPARE(devices[1].toObject().value(u"state"), u"offline"_s);
     QCOMPARE(devices[1].toObject().value(u"message"), catalogue()->offline());
     QCOMPARE(document.value(u"usbAccessIssue"), false);
 }
 
 void TestCli::enableAllWithOneRejected()
 {
-    QJsonObject rejecting = device(u"B"_qs, 2);
-    rejecting.insert(u"switchReply"_qs, u"error: closed\n"_qs);
+    QJsonObject rejecting = device(u"B"_s, 2);
+    rejecting.insert(u"switchReply"_s, u"error: closed\n"_s);
     // Not ready, so not part of "every ready one".
-    FakeAdbFixture fake(scenario(
-        {device(u"A"_qs, 1), rejecting, device(u"C"_qs, 3), device(u"D"_qs, 4, u"UNAUTHORIZED"_qs)}));
-    const Result result = run({u"enable"_qs, u"--all"_qs});
+    FakeAdbFixture fake(
+        scenario({device(u"A"_s, 1), rejecting, device(u"C"_s, 3), device(u"D"_s, 4, u"UNAUTHORIZED"_s)}));
+    const Result result = run({u"enable"_s, u"--all"_s});
     QCOMPARE(result.exitCode, 1);
     QCOMPARE(lines(result.out).size(), 3);
     // Enabled devices are tried from here: nothing in the tests' namespace is on the phones' network.
     const QString elsewhere = catalogue()->unreachableOtherNetwork();
-    QCOMPARE(cellsOf(result.out, u"A"_qs), (QStringList{u"A"_qs, u"ModelA"_qs, address, elsewhere}));
-    QCOMPARE(cellsOf(result.out, u"B"_qs), (QStringList{u"B"_qs, u"ModelB"_qs, catalogue()->rejected()}));
-    QCOMPARE(cellsOf(result.out, u"C"_qs), (QStringList{u"C"_qs, u"ModelC"_qs, address, elsewhere}));
+    QCOMPARE(cellsOf(result.out, u"A"_s), (QStringList{u"A"_s, u"ModelA"_s, address, elsewhere}));
+    QCOMPARE(cellsOf(result.out, u"B"_s), (QStringList{u"B"_s, u"ModelB"_s, catalogue()->rejected()}));
+    QCOMPARE(cellsOf(result.out, u"C"_s), (QStringList{u"C"_s, u"ModelC"_s, address, elsewhere}));
     // Standard error is no terminal here: no progress.
     QCOMPARE(result.err, QString());
-    QCOMPARE(fake.requests().count(u"tcpip:5555"_qs), 3);
+    QCOMPARE(fake.requests().count(u"tcpip:5555"_s), 3);
 }
 
 // Only the named devices, in the order named; a serial nobody lists is a device no longer available,
 // and the others are enabled all the same.
 void TestCli::namedSerials()
 {
-    FakeAdbFixture fake(scenario({device(u"A"_qs, 1), device(u"B"_qs, 2), device(u"C"_qs, 3)}));
-    const Result result = run({u"enable"_qs, u"--json"_qs, u"C"_qs, u"GONE"_qs, u"A"_qs, u"C"_qs});
+    FakeAdbFixture fake(scenario({device(u"A"_s, 1), device(u"B"_s, 2), device(u"C"_s, 3)}));
+    const Result result = run({u"enable"_s, u"--json"_s, u"C"_s, u"GONE"_s, u"A"_s, u"C"_s});
     QCOMPARE(result.exitCode, 1);
     const QJsonObject document = QJsonDocument::fromJson(result.out.toUtf8()).object();
     QStringList serials;
     for (const QJsonValue &entry : document.value(u"devices").toArray())
         serials.append(entry.toObject().value(u"serial").toString());
-    QCOMPARE(serials, (QStringList{u"C"_qs, u"GONE"_qs, u"A"_qs}));
+    QCOMPARE(serials, (QStringList{u"C"_s, u"GONE"_s, u"A"_s}));
     const QJsonArray devices = document.value(u"devices").toArray();
     QCOMPARE(devices[0].toObject().value(u"address"), address);
     QCOMPARE(devices[0].toObject().value(u"enabled"), true);
-    QCOMPARE(devices[1].toObject(), (QJsonObject{{u"serial"_qs, u"GONE"_qs},
-                                                 {u"model"_qs, QJsonValue::Null},
-                                                 {u"enabled"_qs, false},
-                                                 {u"address"_qs, QJsonValue::Null},
-                                                 {u"issue"_qs, u"deviceGone"_qs},
-                                                 {u"message"_qs, catalogue()->deviceGone()}}));
+    QCOMPARE(devices[1].toObject(), (QJsonObject{{u"serial"_s, u"GONE"_s},
+                                                 {u"model"_s, QJsonValue::Null},
+                                                 {u"enabled"_s, false},
+                                                 {u"address"_s, QJsonValue::Null},
+                                                 {u"issue"_s, u"deviceGone"_s},
+                                                 {u"message"_s, catalogue()->deviceGone()}}));
     QCOMPARE(document.value(u"enabledCount"), 2);
     QCOMPARE(document.value(u"total"), 3);
     // B was left alone: two switches, each asked once.
-    QCOMPARE(fake.requests().count(u"tcpip:5555"_qs), 2);
+    QCOMPARE(fake.requests().count(u"tcpip:5555"_s), 2);
 }
 
 void TestCli::waitsForDevicesThatArriveLater()
 {
     // Not there for the first two lists, there from the third on.
-    FakeAdbFixture fake(scenario({device(u"LATE"_qs, 1), device(u"A"_qs, 2)},
-                                 {QJsonObject{{u"afterInventories"_qs, 0}, {u"unplug"_qs, u"LATE"_qs}},
-                                  QJsonObject{{u"afterInventories"_qs, 2}, {u"replug"_qs, u"LATE"_qs}}}));
-    const Result result = run({u"enable"_qs, u"LATE"_qs, u"--wait"_qs, u"20"_qs, u"--no-check"_qs});
+    FakeAdbFixture fake(scenario({device(u"LATE"_s, 1), device(u"A"_s, 2)},
+                                 {QJsonObject{{u"afterInventories"_s, 0}, {u"unplug"_s, u"LATE"_s}},
+                                  QJsonObject{{u"afterInventories"_s, 2}, {u"replug"_s, u"LATE"_s}}}));
+    const Result result = run({u"enable"_s, u"LATE"_s, u"--wait"_s, u"20"_s, u"--no-check"_s});
     QCOMPARE(result.exitCode, 0);
-    QCOMPARE(lines(result.out), QStringList{u"LATE  ModelLATE  "_qs + address});
-    QCOMPARE(fake.requests().count(u"tcpip:5555"_qs), 1);
+    QCOMPARE(lines(result.out), QStringList{u"LATE  ModelLATE  "_s + address});
+    QCOMPARE(fake.requests().count(u"tcpip:5555"_s), 1);
 
     // Without --wait it is not there yet.
-    FakeAdbFixture again(scenario({device(u"LATE"_qs, 1)},
-                                  {QJsonObject{{u"afterInventories"_qs, 0}, {u"unplug"_qs, u"LATE"_qs}},
-                                   QJsonObject{{u"afterInventories"_qs, 2}, {u"replug"_qs, u"LATE"_qs}}}));
-    const Result early = run({u"enable"_qs, u"LATE"_qs});
+    FakeAdbFixture again(scenario({device(u"LATE"_s, 1)},
+                                  {QJsonObject{{u"afterInventories"_s, 0}, {u"unplug"_s, u"LATE"_s}},
+                                   QJsonObject{{u"afterInventories"_s, 2}, {u"replug"_s, u"LATE"_s}}}));
+    const Result early = run({u"enable"_s, u"LATE"_s});
     QCOMPARE(early.exitCode, 1);
-    QCOMPARE(cellsOf(early.out, u"LATE"_qs), (QStringList{u"LATE"_qs, u"-"_qs, catalogue()->deviceGone()}));
+    QCOMPARE(cellsOf(early.out, u"LATE"_s), (QStringList{u"LATE"_s, u"-"_s, catalogue()->deviceGone()}));
 }
 
 // Each enabled address is tried from this computer; the outcomes are told apart in words and in JSON, and
@@ -325,38 +326,37 @@ void TestCli::waitsForDevicesThatArriveLater()
 void TestCli::reachabilityOfEachDevice()
 {
     NetworkScene network;
-    network.interfaceWithoutRoute(u"10.23.0.10/24"_qs);
-    network.answering(u"10.23.0.21"_qs);
-    network.refusing(u"10.23.0.22"_qs);
-    network.silent(u"10.23.0.23"_qs);
-    network.interfaceWithoutRoute(u"10.23.9.10/24"_qs);
-    FakeAdbFixture fake(
-        scenario({deviceAt(u"R"_qs, 1, u"10.23.0.21"_qs), deviceAt(u"F"_qs, 2, u"10.23.0.22"_qs),
-                  deviceAt(u"S"_qs, 3, u"10.23.0.23"_qs), deviceAt(u"N"_qs, 4, u"10.23.9.24"_qs),
-                  deviceAt(u"O"_qs, 5, u"10.24.0.25"_qs)}));
+    network.interfaceWithoutRoute(u"10.23.0.10/24"_s);
+    network.answering(u"10.23.0.21"_s);
+    network.refusing(u"10.23.0.22"_s);
+    network.silent(u"10.23.0.23"_s);
+    network.interfaceWithoutRoute(u"10.23.9.10/24"_s);
+    FakeAdbFixture fake(scenario({deviceAt(u"R"_s, 1, u"10.23.0.21"_s), deviceAt(u"F"_s, 2, u"10.23.0.22"_s),
+                                  deviceAt(u"S"_s, 3, u"10.23.0.23"_s), deviceAt(u"N"_s, 4, u"10.23.9.24"_s),
+                                  deviceAt(u"O"_s, 5, u"10.24.0.25"_s)}));
     const auto words = catalogue();
-    const Result text = run({u"enable"_qs, u"--all"_qs});
+    const Result text = run({u"enable"_s, u"--all"_s});
     QCOMPARE(text.exitCode, 0);
     const QList<std::pair<QString, QString>> said{
-        {u"R"_qs, words->reachable()},
-        {u"F"_qs, words->unreachableRefused()},
-        {u"S"_qs, words->unreachableTimedOut()},
-        {u"N"_qs, words->unreachableNoRoute(u"lo"_qs, u"10.23.9.10"_qs)},
-        {u"O"_qs, words->unreachableOtherNetwork()},
+        {u"R"_s, words->reachable()},
+        {u"F"_s, words->unreachableRefused()},
+        {u"S"_s, words->unreachableTimedOut()},
+        {u"N"_s, words->unreachableNoRoute(u"lo"_s, u"10.23.9.10"_s)},
+        {u"O"_s, words->unreachableOtherNetwork()},
     };
     for (const auto &[serial, expected] : said)
         QCOMPARE(cellsOf(text.out, serial).value(3), expected);
 
-    const Result json = run({u"enable"_qs, u"--json"_qs, u"R"_qs, u"N"_qs});
+    const Result json = run({u"enable"_s, u"--json"_s, u"R"_s, u"N"_s});
     const QJsonArray devices =
         QJsonDocument::fromJson(json.out.toUtf8()).object().value(u"devices").toArray();
-    QCOMPARE(devices[0].toObject().value(u"reachability"), u"reachable"_qs);
-    QCOMPARE(devices[1].toObject().value(u"reachability"), u"noRoute"_qs);
+    QCOMPARE(devices[0].toObject().value(u"reachability"), u"reachable"_s);
+    QCOMPARE(devices[1].toObject().value(u"reachability"), u"noRoute"_s);
     QCOMPARE(devices[1].toObject().value(u"reachabilityMessage"), said[3].second);
     QCOMPARE(devices[1].toObject().value(u"interface"),
-             (QJsonObject{{u"name"_qs, u"lo"_qs}, {u"address"_qs, u"10.23.9.10"_qs}}));
+             (QJsonObject{{u"name"_s, u"lo"_s}, {u"address"_s, u"10.23.9.10"_s}}));
 
-    const Result unchecked = run({u"enable"_qs, u"--json"_qs, u"--no-check"_qs, u"R"_qs});
+    const Result unchecked = run({u"enable"_s, u"--json"_s, u"--no-check"_s, u"R"_s});
     const QJsonObject entry =
         QJsonDocument::fromJson(unchecked.out.toUtf8()).object().value(u"devices").toArray()[0].toObject();
     QVERIFY(!entry.contains(u"reachability"));
@@ -366,43 +366,43 @@ void TestCli::reachabilityOfEachDevice()
 // Back to USB only, for the named devices or every ready one, with the same exit codes as enable.
 void TestCli::disable()
 {
-    QJsonObject refusing = device(u"B"_qs, 2);
-    refusing.insert(u"usbReply"_qs, u"error: closed\n"_qs);
-    FakeAdbFixture fake(scenario({device(u"A"_qs, 1), refusing, device(u"C"_qs, 3)}));
+    QJsonObject refusing = device(u"B"_s, 2);
+    refusing.insert(u"usbReply"_s, u"error: closed\n"_s);
+    FakeAdbFixture fake(scenario({device(u"A"_s, 1), refusing, device(u"C"_s, 3)}));
     const auto words = catalogue();
-    const Result named = run({u"disable"_qs, u"A"_qs, u"C"_qs});
+    const Result named = run({u"disable"_s, u"A"_s, u"C"_s});
     QCOMPARE(named.exitCode, 0);
     QCOMPARE(lines(named.out),
-             (QStringList{u"A  ModelA  "_qs + words->turnedOff(), u"C  ModelC  "_qs + words->turnedOff()}));
-    QCOMPARE(fake.requests().count(u"usb:"_qs), 2);
-    QCOMPARE(fake.requests().count(u"tcpip:5555"_qs), 0);
+             (QStringList{u"A  ModelA  "_s + words->turnedOff(), u"C  ModelC  "_s + words->turnedOff()}));
+    QCOMPARE(fake.requests().count(u"usb:"_s), 2);
+    QCOMPARE(fake.requests().count(u"tcpip:5555"_s), 0);
 
-    const Result all = run({u"disable"_qs, u"--all"_qs, u"--json"_qs});
+    const Result all = run({u"disable"_s, u"--all"_s, u"--json"_s});
     QCOMPARE(all.exitCode, 1);
     const QJsonObject document = QJsonDocument::fromJson(all.out.toUtf8()).object();
     const QJsonArray devices = document.value(u"devices").toArray();
     QCOMPARE(devices.size(), 3);
     QCOMPARE(devices[0].toObject(),
-             (QJsonObject{{u"serial"_qs, u"A"_qs}, {u"model"_qs, u"ModelA"_qs}, {u"disabled"_qs, true}}));
-    QCOMPARE(devices[1].toObject(), (QJsonObject{{u"serial"_qs, u"B"_qs},
-                                                 {u"model"_qs, u"ModelB"_qs},
-                                                 {u"disabled"_qs, false},
-                                                 {u"issue"_qs, u"rejected"_qs},
-                                                 {u"message"_qs, words->turnOffRejected()}}));
+             (QJsonObject{{u"serial"_s, u"A"_s}, {u"model"_s, u"ModelA"_s}, {u"disabled"_s, true}}));
+    QCOMPARE(devices[1].toObject(), (QJsonObject{{u"serial"_s, u"B"_s},
+                                                 {u"model"_s, u"ModelB"_s},
+                                                 {u"disabled"_s, false},
+                                                 {u"issue"_s, u"rejected"_s},
+                                                 {u"message"_s, words->turnOffRejected()}}));
     QCOMPARE(document.value(u"disabledCount"), 2);
     QCOMPARE(document.value(u"total"), 3);
 
-    const Result gone = run({u"disable"_qs, u"GONE"_qs});
+    const Result gone = run({u"disable"_s, u"GONE"_s});
     QCOMPARE(gone.exitCode, 1);
-    QCOMPARE(cellsOf(gone.out, u"GONE"_qs), (QStringList{u"GONE"_qs, u"-"_qs, words->deviceGone()}));
+    QCOMPARE(cellsOf(gone.out, u"GONE"_s), (QStringList{u"GONE"_s, u"-"_s, words->deviceGone()}));
 }
 
 void TestCli::hostileTextOnOneLineEach_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<bool>("enabling");
-    QTest::newRow("list") << QStringList{u"list"_qs} << false;
-    QTest::newRow("enable --all") << QStringList{u"enable"_qs, u"--all"_qs} << true;
+    QTest::newRow("list") << QStringList{u"list"_s} << false;
+    QTest::newRow("enable --all") << QStringList{u"enable"_s, u"--all"_s} << true;
 }
 
 // Whatever the devices report, the terminal gets one line per device and no byte it was not meant to: the
@@ -416,19 +416,19 @@ void TestCli::hostileTextOnOneLineEach()
     QCOMPARE(result.exitCode, 0);
     QVERIFY2(unsafeIn(result.outBytes).isEmpty(), qPrintable(unsafeIn(result.outBytes).join(u", ")));
     QCOMPARE(lines(result.out).size(), hostileDevices().size());
-    const QString longName = u"Long name "_qs.repeated(7).chopped(7) + u"…"_qs;
+    const QString longName = u"Long name "_s.repeated(7).chopped(7) + u"…"_s;
     const QList<QStringList> shown{
-        {u"ESC1"_qs, u"Evil\\x1b[2J\\x1b[31mRED\\x07\\x9b0m"_qs},
-        {u"EVIL2\\nFAKE\\x20\\x20Pixel\\x20\\x20192.168.1.99:5555"_qs, u"Pixel"_qs},
-        {u"RTL3"_qs, u"Pay\\u202egpj.exe"_qs},
-        {u"LONG4"_qs, longName},
-        {u"NONAME5"_qs, u"-"_qs},
-        {u"BAD\\x05\ufffd"_qs, u"Phone\ufffd"_qs},
+        {u"ESC1"_s, u"Evil\\x1b[2J\\x1b[31mRED\\x07\\x9b0m"_s},
+        {u"EVIL2\\nFAKE\\x20\\x20Pixel\\x20\\x20192.168.1.99:5555"_s, u"Pixel"_s},
+        {u"RTL3"_s, u"Pay\\u202egpj.exe"_s},
+        {u"LONG4"_s, longName},
+        {u"NONAME5"_s, u"-"_s},
+        {u"BAD\\x05\ufffd"_s, u"Phone\ufffd"_s},
     };
     for (qsizetype i = 0; i < shown.size(); ++i) {
         const QStringList cells = cellsOf(result.out, shown[i][0]);
         QCOMPARE(cells.mid(0, 2), shown[i]);
-        QCOMPARE(cells.value(2), enabling ? QStringLiteral("192.168.1.%1:5555").arg(i + 1) : u"ready"_qs);
+        QCOMPARE(cells.value(2), enabling ? u"192.168.1.%1:5555"_s.arg(i + 1) : u"ready"_s);
     }
 }
 
@@ -436,7 +436,7 @@ void TestCli::hostileTextOnOneLineEach()
 void TestCli::hostileTextExactInJson()
 {
     FakeAdbFixture fake(hostileScenario());
-    const Result result = run({u"list"_qs, u"--json"_qs});
+    const Result result = run({u"list"_s, u"--json"_s});
     QCOMPARE(result.exitCode, 0);
     const QJsonArray listed = QJsonDocument::fromJson(result.outBytes).object().value(u"devices").toArray();
     const QList<HostileDevice> devices = hostileDevices();
@@ -453,7 +453,7 @@ void TestCli::namedByTheSerialAsPrinted_data()
     const HostileDevice forged = hostileDevices().at(1);
     QTest::addColumn<QString>("serial");
     QTest::newRow("exact") << forged.serial;
-    QTest::newRow("as printed") << u"EVIL2\\nFAKE\\x20\\x20Pixel\\x20\\x20192.168.1.99:5555"_qs;
+    QTest::newRow("as printed") << u"EVIL2\\nFAKE\\x20\\x20Pixel\\x20\\x20192.168.1.99:5555"_s;
 }
 
 // A serial is still a key: the command line takes it as the device reports it and as it was printed.
@@ -461,17 +461,17 @@ void TestCli::namedByTheSerialAsPrinted()
 {
     QFETCH(QString, serial);
     FakeAdbFixture fake(hostileScenario());
-    const Result result = run({u"enable"_qs, u"--no-check"_qs, serial});
+    const Result result = run({u"enable"_s, u"--no-check"_s, serial});
     QCOMPARE(result.exitCode, 0);
     QCOMPARE(
         lines(result.out),
-        QStringList{u"EVIL2\\nFAKE\\x20\\x20Pixel\\x20\\x20192.168.1.99:5555  Pixel  192.168.1.2:5555"_qs});
-    QCOMPARE(fake.requests().count(u"tcpip:5555"_qs), 1);
+        QStringList{u"EVIL2\\nFAKE\\x20\\x20Pixel\\x20\\x20192.168.1.99:5555  Pixel  192.168.1.2:5555"_s});
+    QCOMPARE(fake.requests().count(u"tcpip:5555"_s), 1);
 }
 
 void TestCli::missingAdb()
 {
-    for (const QStringList &arguments : {QStringList{u"list"_qs}, QStringList{u"enable"_qs, u"--all"_qs}}) {
+    for (const QStringList &arguments : {QStringList{u"list"_s}, QStringList{u"enable"_s, u"--all"_s}}) {
         const Result result = run(arguments, QStringLiteral(PELMORA_CLI_RUN_TREE_WITHOUT_ADB));
         QCOMPARE(result.exitCode, 3);
         QCOMPARE(result.err, catalogue()->missingAdb() + u'\n');
@@ -483,16 +483,16 @@ void TestCli::missingAdb()
 // words are the system language's, the numbers ASCII.
 void TestCli::progressOnATerminalInTheSystemLanguage()
 {
-    QJsonObject rejecting = device(u"B"_qs, 2);
-    rejecting.insert(u"switchReply"_qs, u"error: closed\n"_qs);
-    FakeAdbFixture fake(scenario({device(u"A"_qs, 1), rejecting}));
+    QJsonObject rejecting = device(u"B"_s, 2);
+    rejecting.insert(u"switchReply"_s, u"error: closed\n"_s);
+    FakeAdbFixture fake(scenario({device(u"A"_s, 1), rejecting}));
     int controller = -1;
     int terminal = -1;
     QVERIFY(::openpty(&controller, &terminal, nullptr, nullptr, nullptr) == 0);
     QProcess program;
-    program.setProcessEnvironment(environment(u"de"_qs));
+    program.setProcessEnvironment(environment(u"de"_s));
     program.setChildProcessModifier([terminal] { ::dup2(terminal, STDERR_FILENO); });
-    program.start(programIn(QStringLiteral(PELMORA_CLI_RUN_TREE)), {u"enable"_qs, u"--all"_qs});
+    program.start(programIn(QStringLiteral(PELMORA_CLI_RUN_TREE)), {u"enable"_s, u"--all"_s});
     QVERIFY(program.waitForFinished(30000));
     ::close(terminal);
     QByteArray shown;
@@ -503,12 +503,12 @@ void TestCli::progressOnATerminalInTheSystemLanguage()
     ::close(controller);
 
     QCOMPARE(program.exitCode(), 1);
-    const auto german = catalogue(u"de"_qs);
+    const auto german = catalogue(u"de"_s);
     const QString progress = QString::fromUtf8(shown);
     QVERIFY2(progress.contains(german->batchProgress(0, 2)), qPrintable(progress));
     QVERIFY2(progress.contains(german->batchProgress(2, 2)), qPrintable(progress));
     const QString out = QString::fromUtf8(program.readAllStandardOutput());
-    QCOMPARE(cellsOf(out, u"B"_qs).value(2), german->rejected());
+    QCOMPARE(cellsOf(out, u"B"_s).value(2), german->rejected());
     QVERIFY(!out.contains(german->batchProgress(2, 2)));
 }
 
@@ -523,14 +523,14 @@ void TestCli::terminationDuringABatch_data()
 void TestCli::terminationDuringABatch()
 {
     QFETCH(int, signal);
-    QJsonObject slow = device(u"SLOW"_qs, 1);
-    slow.insert(u"services"_qs, QJsonObject{{u"tcpip:"_qs, QJsonObject{{u"delayMs"_qs, 60000}}}});
-    FakeAdbFixture fake(scenario({slow, device(u"A"_qs, 2)}));
+    QJsonObject slow = device(u"SLOW"_s, 1);
+    slow.insert(u"services"_s, QJsonObject{{u"tcpip:"_s, QJsonObject{{u"delayMs"_s, 60000}}}});
+    FakeAdbFixture fake(scenario({slow, device(u"A"_s, 2)}));
     QProcess program;
     program.setProcessEnvironment(environment());
-    program.start(programIn(QStringLiteral(PELMORA_CLI_RUN_TREE)), {u"enable"_qs, u"--all"_qs});
+    program.start(programIn(QStringLiteral(PELMORA_CLI_RUN_TREE)), {u"enable"_s, u"--all"_s});
     // Both switches were asked for: A's is over, SLOW's is in flight.
-    QTRY_COMPARE_WITH_TIMEOUT(fake.requests().count(u"tcpip:5555"_qs), 2, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(fake.requests().count(u"tcpip:5555"_s), 2, 20000);
     QCOMPARE(fake.starts().size(), 1);
     const qint64 server = fake.starts().first().first;
     QVERIFY(processAlive(server));
@@ -540,7 +540,7 @@ void TestCli::terminationDuringABatch()
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 128 + signal);
     // The bridge stopped the server before the program left.
-    QVERIFY2(!processAlive(server), qPrintable(QStringLiteral("adb server %1 is still running").arg(server)));
+    QVERIFY2(!processAlive(server), qPrintable(u"adb server %1 is still running"_s.arg(server)));
     QCOMPARE(QString::fromUtf8(program.readAllStandardOutput()), QString());
 }
 

@@ -13,7 +13,7 @@
 #include <memory>
 #include <vector>
 
-using namespace Qt::Literals::StringLiterals;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -60,7 +60,7 @@ class TestDesktopLocalization : public QObject
 
 private Q_SLOTS:
     // The failures are logged at debug level, which is off unless asked for, as for a user.
-    void initTestCase() { QLoggingCategory::setFilterRules(QStringLiteral("pelmora.desktop_localization.debug=true")); }
+    void initTestCase() { QLoggingCategory::setFilterRules(u"pelmora.desktop_localization.debug=true"_s); }
 
     void init()
     {

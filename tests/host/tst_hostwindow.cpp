@@ -16,6 +16,8 @@
 
 #include <stdexcept>
 
+using namespace Qt::StringLiterals;
+
 Q_IMPORT_QML_PLUGIN(HostTestPlugin)
 
 using namespace std::chrono_literals;
@@ -41,10 +43,10 @@ private:
 void TestHostWindow::opensHiddenTitledAndPlaced()
 {
     HostWindow host(importPath());
-    QVERIFY(host.open(QStringLiteral("Pelmora")));
+    QVERIFY(host.open(u"Pelmora"_s));
     QQuickWindow *window = host.window();
     QVERIFY(!window->isVisible());
-    QCOMPARE(window->title(), QStringLiteral("Pelmora"));
+    QCOMPARE(window->title(), u"Pelmora"_s);
     QCOMPARE(window->framePosition(), QPoint(10, 10));
     QCOMPARE(window->frameGeometry().size(), QSize(960, 640));
 }
@@ -53,7 +55,7 @@ void TestHostWindow::showsOnlyAfterTheFirstFrame()
 {
     TestApp app;
     HostWindow host(importPath());
-    QVERIFY(host.open(QStringLiteral("Pelmora")));
+    QVERIFY(host.open(u"Pelmora"_s));
     QQuickWindow *window = host.window();
 
     // What the window looked like when its first frame was rendered, and when it was first shown.
@@ -78,7 +80,7 @@ void TestHostWindow::showsOnlyAfterTheFirstFrame()
         }
     });
 
-    QVERIFY(host.load(QStringLiteral("HostTest"), QStringLiteral("Main"), &app));
+    QVERIFY(host.load(u"HostTest"_s, u"Main"_s, &app));
     QTRY_VERIFY(window->isVisible());
     QVERIFY(framesWhenShown >= 1);
     QVERIFY(!visibleAtFirstFrame);
@@ -92,12 +94,12 @@ void TestHostWindow::showsOnlyAfterTheFirstFrame()
 void TestHostWindow::takesTitlesWhileHidden()
 {
     HostWindow host(importPath());
-    QVERIFY(host.open(QStringLiteral("Pelmora")));
+    QVERIFY(host.open(u"Pelmora"_s));
     const MethodChannel channel(LocalizationChannel::name, host.messenger());
     const MethodResult result =
         runSync(channel.invoke("setLocalization", EncodableMap{{"title", "Pelmora Test"}}));
     QVERIFY(result.isSuccess());
-    QCOMPARE(host.window()->title(), QStringLiteral("Pelmora Test"));
+    QCOMPARE(host.window()->title(), u"Pelmora Test"_s);
     QVERIFY(!host.window()->isVisible());
 }
 
@@ -119,8 +121,8 @@ void TestHostWindow::rootFailures()
     QFETCH(QString, type);
     TestApp app;
     HostWindow host(importPath());
-    QVERIFY(host.open(QStringLiteral("Pelmora")));
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral(".")));
+    QVERIFY(host.open(u"Pelmora"_s));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"."_s));
     QVERIFY(!host.load(module, type, &app));
     QVERIFY(!host.window()->isVisible());
     QVERIFY(!host.root());
@@ -155,8 +157,8 @@ void TestHostWindow::exitRoad()
     QObject noPage;
     HostWindow host(importPath());
     host.setExitLimit(limit);
-    QVERIFY(host.open(QStringLiteral("Pelmora")));
-    QVERIFY(host.load(QStringLiteral("HostTest"), QStringLiteral("Main"), page == u"none" ? &noPage : &app));
+    QVERIFY(host.open(u"Pelmora"_s));
+    QVERIFY(host.load(u"HostTest"_s, u"Main"_s, page == u"none" ? &noPage : &app));
     QTRY_VERIFY(host.window()->isVisible());
 
     QSignalSpy closed(&host, &HostWindow::closed);
@@ -184,8 +186,8 @@ void TestHostWindow::closeButtonWaitsForTheApplication()
 {
     TestApp app;
     HostWindow host(importPath());
-    QVERIFY(host.open(QStringLiteral("Pelmora")));
-    QVERIFY(host.load(QStringLiteral("HostTest"), QStringLiteral("Main"), &app));
+    QVERIFY(host.open(u"Pelmora"_s));
+    QVERIFY(host.load(u"HostTest"_s, u"Main"_s, &app));
     QTRY_VERIFY(host.window()->isVisible());
     QSignalSpy closed(&host, &HostWindow::closed);
 

@@ -9,7 +9,7 @@
 
 #include <memory>
 
-using namespace Qt::Literals::StringLiterals;
+using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(EncodableValue)
 

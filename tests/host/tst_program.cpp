@@ -20,6 +20,8 @@
 #include <memory>
 #include <optional>
 
+using namespace Qt::StringLiterals;
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -176,7 +178,7 @@ void TestProgram::initTestCase()
 std::unique_ptr<QProcess> TestProgram::start(const QString &runTree, const QJsonObject &scenario,
                                              const QStringList &environment)
 {
-    const QString scenarioFile = m_temp.filePath(QStringLiteral("scenario.json"));
+    const QString scenarioFile = m_temp.filePath(u"scenario.json"_s);
     QFile file(scenarioFile);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return nullptr;
@@ -185,18 +187,18 @@ std::unique_ptr<QProcess> TestProgram::start(const QString &runTree, const QJson
 
     auto program = std::make_unique<QProcess>();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    env.insert(QStringLiteral("PELMORA_FAKE_ADB_SCENARIO"), scenarioFile);
-    env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("pelmora.host.debug=true"));
+    env.remove(u"QT_QPA_PLATFORM"_s);
+    env.insert(u"PELMORA_FAKE_ADB_SCENARIO"_s, scenarioFile);
+    env.insert(u"QT_LOGGING_RULES"_s, u"pelmora.host.debug=true"_s);
     // The saved language lives here, not in the user's folder.
-    env.insert(QStringLiteral("XDG_DATA_HOME"), m_temp.filePath(QStringLiteral("data")));
+    env.insert(u"XDG_DATA_HOME"_s, m_temp.filePath(u"data"_s));
     for (const QString &setting : environment)
         env.insert(setting.section(u'=', 0, 0), setting.section(u'=', 1));
     program->setProcessEnvironment(env);
     // Started from another folder: the program finds its files from its own path.
     program->setWorkingDirectory(m_temp.path());
-    program->start(QDir(runTree).filePath(QStringLiteral("pelmora")),
-                   {QStringLiteral("--ünïcode"), QString()});
+    program->start(QDir(runTree).filePath(u"pelmora"_s),
+                   {u"--ünïcode"_s, QString()});
     return program;
 }
 
@@ -232,20 +234,20 @@ void TestProgram::runAndClose()
     QFETCH(QString, server);
     QFETCH(QRect, geometry);
 
-    const QString startLog = m_temp.filePath(QStringLiteral("starts-%1.log").arg(QString::fromUtf8(QTest::currentDataTag())));
+    const QString startLog = m_temp.filePath(u"starts-%1.log"_s.arg(QString::fromUtf8(QTest::currentDataTag())));
     QJsonObject scenario{
-        {QStringLiteral("startLog"), startLog},
-        {QStringLiteral("devices"),
-         QJsonArray{QJsonObject{{QStringLiteral("serial"), QStringLiteral("R58M123")},
-                                {QStringLiteral("model"), QStringLiteral("Pixel_7")},
-                                {QStringLiteral("busAddress"), QStringLiteral("usb:1-4")}}}},
+        {u"startLog"_s, startLog},
+        {u"devices"_s,
+         QJsonArray{QJsonObject{{u"serial"_s, u"R58M123"_s},
+                                {u"model"_s, u"Pixel_7"_s},
+                                {u"busAddress"_s, u"usb:1-4"_s}}}},
     };
     if (server == u"ignoreTerminate")
-        scenario.insert(QStringLiteral("ignoreTerminate"), true);
+        scenario.insert(u"ignoreTerminate"_s, true);
     else if (server == u"silent")
-        scenario.insert(QStringLiteral("listen"), false);
+        scenario.insert(u"listen"_s, false);
     auto program =
-        start(QStringLiteral(PELMORA_TEST_RUN_TREE), scenario, {QStringLiteral("QT_SCALE_FACTOR=") + scale});
+        start(QStringLiteral(PELMORA_TEST_RUN_TREE), scenario, {u"QT_SCALE_FACTOR="_s + scale});
     QVERIFY(program && program->waitForStarted());
 
     // The window is visible once the private server has been started by the first device list.
@@ -261,7 +263,7 @@ void TestProgram::runAndClose()
         }(),
         20000);
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(startLog), 10000);
-    QCOMPARE(window->title, QStringLiteral("Pelmora"));
+    QCOMPARE(window->title, u"Pelmora"_s);
     QCOMPARE(window->geometry, geometry);
     QVERIFY(m_display.hasIcon(window->id));
     // Uncloaked once its first frame is on screen.
@@ -296,8 +298,8 @@ void TestProgram::runAndClose()
     }
     // On X11 it is shown cloaked (opacity 0) and uncloaked with its first frame, which is never rendered
     // twice (the offscreen way's "first frame rendered" does not appear).
-    const QStringList expected{QStringLiteral("window created, hidden"), QStringLiteral("root complete"),
-                               QStringLiteral("shown cloaked"), QStringLiteral("first frame on screen, uncloaked")};
+    const QStringList expected{u"window created, hidden"_s, u"root complete"_s,
+                               u"shown cloaked"_s, u"first frame on screen, uncloaked"_s};
     QStringList order;
     for (const QString &event : events) {
         if (!event.startsWith(u"arguments:"))
@@ -305,20 +307,20 @@ void TestProgram::runAndClose()
     }
     QVERIFY2(order.mid(0, 4) == expected, qPrintable(events.join(u'\n')));
     // A server that never answers may keep the exit waiting until its limit, no longer.
-    QVERIFY2(events.contains(QStringLiteral("exit allowed")) ||
-                 (server == u"silent" && events.contains(QStringLiteral("exit limit reached"))),
+    QVERIFY2(events.contains(u"exit allowed"_s) ||
+                 (server == u"silent" && events.contains(u"exit limit reached"_s)),
              qPrintable(events.join(u'\n')));
     // The arguments after the program's name, as UTF-8, the empty one included.
-    QVERIFY2(events.contains(QStringLiteral("arguments: \"--ünïcode\" \"\"")),
+    QVERIFY2(events.contains(u"arguments: \"--ünïcode\" \"\""_s),
              qPrintable(events.join(u'\n')));
 
     for (const qint64 pid : serverPids)
-        QVERIFY2(!processExists(pid), qPrintable(QStringLiteral("adb server %1 is still running").arg(pid)));
+        QVERIFY2(!processExists(pid), qPrintable(u"adb server %1 is still running"_s.arg(pid)));
     for (const quint16 port : serverPorts) {
         QTcpSocket socket;
         socket.connectToHost(QHostAddress::LocalHost, port);
         QVERIFY2(!socket.waitForConnected(1000),
-                 qPrintable(QStringLiteral("port %1 still listens").arg(port)));
+                 qPrintable(u"port %1 still listens"_s.arg(port)));
     }
 }
 
@@ -326,9 +328,9 @@ void TestProgram::runAndClose()
 // looked at every few milliseconds from before it is mapped.
 void TestProgram::savedLanguageTitleFromTheStart()
 {
-    const QString folder = m_temp.filePath(QStringLiteral("data/com.quenby/Pelmora"));
+    const QString folder = m_temp.filePath(u"data/com.quenby/Pelmora"_s);
     QVERIFY(QDir().mkpath(folder));
-    QFile preferences(QDir(folder).filePath(QStringLiteral("preferences.json")));
+    QFile preferences(QDir(folder).filePath(u"preferences.json"_s));
     QVERIFY(preferences.open(QIODevice::WriteOnly | QIODevice::Truncate));
     preferences.write(R"({"languageTag":"de"})");
     preferences.close();
@@ -347,7 +349,7 @@ void TestProgram::savedLanguageTitleFromTheStart()
         QTest::qSleep(5);
     }
     QVERIFY(window);
-    QCOMPARE(window->title, QStringLiteral("Debugging über WLAN aktivieren"));
+    QCOMPARE(window->title, u"Debugging über WLAN aktivieren"_s);
     m_display.askToClose(window->id);
     QVERIFY(program->waitForFinished(15000));
     QCOMPARE(program->exitCode(), 0);
@@ -355,9 +357,9 @@ void TestProgram::savedLanguageTitleFromTheStart()
 
 void TestProgram::failsWithoutItsModules()
 {
-    const QString startLog = m_temp.filePath(QStringLiteral("starts-broken.log"));
+    const QString startLog = m_temp.filePath(u"starts-broken.log"_s);
     auto program =
-        start(QStringLiteral(PELMORA_TEST_BROKEN_RUN_TREE), {{QStringLiteral("startLog"), startLog}});
+        start(QStringLiteral(PELMORA_TEST_BROKEN_RUN_TREE), {{u"startLog"_s, startLog}});
     QVERIFY(program && program->waitForStarted());
     QVERIFY(program->waitForFinished(15000));
     QCOMPARE(program->exitStatus(), QProcess::NormalExit);

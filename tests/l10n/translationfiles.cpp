@@ -6,9 +6,11 @@
 #include <QFile>
 #include <QJsonDocument>
 
+using namespace Qt::StringLiterals;
+
 QString translationFilePath(const QString &tag)
 {
-    return QDir(QStringLiteral(PELMORA_TRANSLATIONS_DIR)).filePath(tag + QStringLiteral(".json"));
+    return QDir(QStringLiteral(PELMORA_TRANSLATIONS_DIR)).filePath(tag + u".json"_s);
 }
 
 QJsonObject readTranslationFile(const QString &tag)

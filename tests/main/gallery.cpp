@@ -12,16 +12,17 @@
 
 #include <functional>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // As a server lists them, so that the models go through the same rules as on the real page
 // ("Pixel_8" is shown as "Pixel 8").
 QList<UsbDevice> mixedDevices()
 {
-    return parseDevicesLong(QStringLiteral(
-                                "R58N12ABCDE            device usb:1-1 product:shiba model:Pixel_8 device:shiba transport_id:1\n"
+    return parseDevicesLong(u"R58N12ABCDE            device usb:1-1 product:shiba model:Pixel_8 device:shiba transport_id:1\n"
                                 "HT7A1B234567           device usb:1-2 product:gta8 model:SM_X200 device:gta8 transport_id:2\n"
-                                "ZY22FQ9K8L             unauthorized usb:1-3 transport_id:3\n"))
+                                "ZY22FQ9K8L             unauthorized usb:1-3 transport_id:3\n"_s)
         .devices;
 }
 
@@ -37,7 +38,7 @@ void save(PageFixture &fixture, const QString &folder, const QString &name)
     fixture.settle();
     QTest::qWait(400); // the last frames of ripples and spinners
     const QImage image = fixture.window().grabWindow();
-    const QString path = QDir(folder).filePath(name + u".png"_qs);
+    const QString path = QDir(folder).filePath(name + u".png"_s);
     if (!image.save(path))
         qFatal("cannot write %s", qPrintable(path));
     qInfo("%s", qPrintable(path));
@@ -64,38 +65,38 @@ int main(int argc, char **argv)
     QGuiApplication application(argc, argv);
     // "--hold": show the page with mixed devices and stay, for reading its accessibility tree.
     if (application.arguments().value(1) == u"--hold") {
-        PageFixture fixture(PageFixture::Options{QSize(1100, 720), u"en"_qs, [](ScriptedBridge &bridge) {
+        PageFixture fixture(PageFixture::Options{QSize(1100, 720), u"en"_s, [](ScriptedBridge &bridge) {
             bridge.devices = listing(mixedDevices());
-            bridge.outcomes.insert(u"HT7A1B234567"_qs, AdbIssue::rejected);
+            bridge.outcomes.insert(u"HT7A1B234567"_s, AdbIssue::rejected);
         }, false});
         fixture.page().setSelected(mixedDevices()[1].key(), false);
         runBatch(fixture);
         return application.exec();
     }
-    const QString folder = application.arguments().value(1, u"docs/screenshots"_qs);
+    const QString folder = application.arguments().value(1, u"docs/screenshots"_s);
     QDir().mkpath(folder);
     QCursor::setPos(0, 0);
 
     auto withDevices = [](std::function<void(ScriptedBridge &)> more = {}) {
         return [more](ScriptedBridge &bridge) {
             bridge.devices = listing(mixedDevices());
-            bridge.outcomes.insert(u"HT7A1B234567"_qs, AdbIssue::rejected);
+            bridge.outcomes.insert(u"HT7A1B234567"_s, AdbIssue::rejected);
             if (more)
                 more(bridge);
         };
     };
     const QSize wide{1100, 720};
     const QList<Shot> shots{
-        {u"starting"_qs, {wide, u"en"_qs, [](ScriptedBridge &bridge) { bridge.holdInventories = true; }, false}, {}},
-        {u"empty"_qs, {wide, u"en"_qs, {}, false}, {}},
-        {u"devices"_qs, {wide, u"en"_qs, withDevices(), false},
+        {u"starting"_s, {wide, u"en"_s, [](ScriptedBridge &bridge) { bridge.holdInventories = true; }, false}, {}},
+        {u"empty"_s, {wide, u"en"_s, {}, false}, {}},
+        {u"devices"_s, {wide, u"en"_s, withDevices(), false},
          [](PageFixture &fixture) {
              fixture.page().setSelected(mixedDevices()[1].key(), false);
              runBatch(fixture);
              fixture.page().setSelected(mixedDevices()[1].key(), true);
          }},
-        {u"batch-in-progress"_qs, {wide, u"en"_qs, withDevices([](ScriptedBridge &bridge) {
-             UsbDevice third = usbDevice(u"0A1B2C3D"_qs, UsbState::ready, 4);
+        {u"batch-in-progress"_s, {wide, u"en"_s, withDevices([](ScriptedBridge &bridge) {
+             UsbDevice third = usbDevice(u"0A1B2C3D"_s, UsbState::ready, 4);
              bridge.devices = listing(mixedDevices() << third);
              bridge.holdEnables = true;
          }), false},
@@ -103,26 +104,26 @@ int main(int argc, char **argv)
              fixture.page().enableSelected();
              fixture.bridge().releaseEnable(0);
          }},
-        {u"after-batch-with-failure"_qs, {wide, u"en"_qs, withDevices(), false}, runBatch},
-        {u"issue"_qs, {wide, u"en"_qs, withDevices(), false},
+        {u"after-batch-with-failure"_s, {wide, u"en"_s, withDevices(), false}, runBatch},
+        {u"issue"_s, {wide, u"en"_s, withDevices(), false},
          [](PageFixture &fixture) {
              runBatch(fixture);
              fixture.bridge().inventoryFailure = AdbIssue::serverUnavailable;
              fixture.page().retry();
          }},
-        {u"narrow"_qs, {QSize(360, 640), u"en"_qs, withDevices(), false}, runBatch},
-        {u"dark"_qs, {wide, u"en"_qs, withDevices(), true}, runBatch},
-        {u"arabic"_qs, {wide, u"ar"_qs, withDevices(), false}, runBatch},
-        {u"japanese"_qs, {QSize(700, 700), u"ja"_qs, withDevices(), false}, runBatch},
-        {u"khmer"_qs, {wide, u"km"_qs, withDevices(), false}, runBatch},
-        {u"turn-off-ticked"_qs, {QSize(700, 700), u"en"_qs, withDevices(), false},
+        {u"narrow"_s, {QSize(360, 640), u"en"_s, withDevices(), false}, runBatch},
+        {u"dark"_s, {wide, u"en"_s, withDevices(), true}, runBatch},
+        {u"arabic"_s, {wide, u"ar"_s, withDevices(), false}, runBatch},
+        {u"japanese"_s, {QSize(700, 700), u"ja"_s, withDevices(), false}, runBatch},
+        {u"khmer"_s, {wide, u"km"_s, withDevices(), false}, runBatch},
+        {u"turn-off-ticked"_s, {QSize(700, 700), u"en"_s, withDevices(), false},
          [](PageFixture &fixture) {
              runBatch(fixture);
              fixture.page().setSelected(mixedDevices()[0].key(), true);
          }},
-        {u"not-reachable"_qs, {QSize(700, 700), u"en"_qs, withDevices(), false},
+        {u"not-reachable"_s, {QSize(700, 700), u"en"_s, withDevices(), false},
          batchFinding(ReachCheck{Reachability::noRoute,
-                                 ComputerInterface{u"Wi-Fi"_qs, QHostAddress(u"10.0.0.23"_qs), 24}})},
+                                 ComputerInterface{u"Wi-Fi"_s, QHostAddress(u"10.0.0.23"_s), 24}})},
     };
     for (const Shot &shot : shots) {
         PageFixture fixture(shot.options);

@@ -5,8 +5,10 @@
 #include <QTest>
 #include <QtQuickTest/quicktest.h>
 
+using namespace Qt::StringLiterals;
+
 PageFixture::PageFixture(std::function<void(ScriptedBridge &)> setup, QSize size)
-    : PageFixture(Options{size, QStringLiteral("en"), std::move(setup), false})
+    : PageFixture(Options{size, u"en"_s, std::move(setup), false})
 {}
 
 PageFixture::PageFixture(Options options)
@@ -22,15 +24,15 @@ PageFixture::PageFixture(Options options)
     m_app->theme()->setDark(options.dark);
     m_engine = std::make_unique<QQmlEngine>();
     // Pelmora lives under qrc:/qt/qml; the modules built without a resource prefix under qrc:/.
-    m_engine->addImportPath(QStringLiteral("qrc:/"));
-    m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    m_engine->addImportPath(u"qrc:/"_s);
+    m_engine->addImportPath(u"qrc:/qt/qml"_s);
     m_window = std::make_unique<QQuickWindow>();
     m_window->resize(options.size);
 
-    QQmlComponent component(m_engine.get(), QUrl(QStringLiteral("qrc:/qt/qml/Pelmora/Main.qml")));
+    QQmlComponent component(m_engine.get(), QUrl(u"qrc:/qt/qml/Pelmora/Main.qml"_s));
     if (!component.isReady())
         qFatal("Main.qml: %s", qPrintable(component.errorString()));
-    QObject *object = component.createWithInitialProperties({{QStringLiteral("app"), QVariant::fromValue(m_app.get())}});
+    QObject *object = component.createWithInitialProperties({{u"app"_s, QVariant::fromValue(m_app.get())}});
     m_root = qobject_cast<QQuickItem *>(object);
     if (!m_root)
         qFatal("Main.qml: %s", qPrintable(component.errorString()));

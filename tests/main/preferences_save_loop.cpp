@@ -8,6 +8,8 @@
 
 #include <cstdio>
 
+using namespace Qt::StringLiterals;
+
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
@@ -16,11 +18,11 @@ int main(int argc, char **argv)
         return 2;
     }
     PreferencesStore store(QString::fromLocal8Bit(argv[1]));
-    runSync(store.saveLanguageTag(QStringLiteral("A")));
+    runSync(store.saveLanguageTag(u"A"_s));
     std::fputs("saving\n", stdout);
     std::fflush(stdout);
     for (;;) {
-        runSync(store.saveLanguageTag(QStringLiteral("B")));
-        runSync(store.saveLanguageTag(QStringLiteral("A")));
+        runSync(store.saveLanguageTag(u"B"_s));
+        runSync(store.saveLanguageTag(u"A"_s));
     }
 }

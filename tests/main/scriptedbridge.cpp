@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+using namespace Qt::StringLiterals;
+
 QCoro::Task<DeviceInventory> ScriptedBridge::inventory()
 {
     ++inventoryCalls;
@@ -33,8 +35,7 @@ QCoro::Task<std::optional<QString>> ScriptedBridge::enable(UsbDevice device)
         co_await gate;
     }
     --enablesInFlight;
-    const Outcome outcome =
-        outcomes.value(device.serial, QStringLiteral("10.0.0.%1:5555").arg(device.transportId));
+    const Outcome outcome = outcomes.value(device.serial, u"10.0.0.%1:5555"_s.arg(device.transportId));
     if (const auto *issue = std::get_if<AdbIssue>(&outcome))
         throw AdbFailure(*issue);
     if (std::holds_alternative<Unexpected>(outcome))
@@ -84,11 +85,7 @@ void ScriptedBridge::releaseClose()
 
 UsbDevice usbDevice(const QString &serial, UsbState state, qint64 transportId)
 {
-    return UsbDevice{serial,
-                     QStringLiteral("Phone %1").arg(serial),
-                     QStringLiteral("usb:1-%1").arg(serial),
-                     transportId,
-                     state,
+    return UsbDevice{serial, u"Phone %1"_s.arg(serial), u"usb:1-%1"_s.arg(serial), transportId, state,
                      nullptr};
 }
 

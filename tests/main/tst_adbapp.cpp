@@ -14,6 +14,8 @@
 
 #include <stdexcept>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // Saves that the test lets through one at a time, recording what each was asked to store.
@@ -57,8 +59,8 @@ private Q_SLOTS:
     {
         HeldSaves saves;
         AdbApp app(std::make_shared<ScriptedBridge>(), std::nullopt, saves.callback());
-        app.setSystemLocales({AppLocale(u"fr"_qs)});
-        QCOMPARE(app.localization()->locale(), AppLocale(u"fr"_qs));
+        app.setSystemLocales({AppLocale(u"fr"_s)});
+        QCOMPARE(app.localization()->locale(), AppLocale(u"fr"_s));
         QCOMPARE(app.page()->currentLanguageTag(), QString());
 
         // "" while following the system: nothing changes, nothing is written.
@@ -66,21 +68,21 @@ private Q_SLOTS:
         QCOMPARE(saves.asked.size(), 0);
 
         saves.failNext = true;
-        app.selectLanguage(u"de"_qs);
-        app.selectLanguage(u"ja"_qs);
-        app.selectLanguage(u"ja"_qs);
-        QCOMPARE(app.localization()->locale(), AppLocale(u"ja"_qs));
-        QCOMPARE(app.page()->currentLanguageTag(), u"ja"_qs);
+        app.selectLanguage(u"de"_s);
+        app.selectLanguage(u"ja"_s);
+        app.selectLanguage(u"ja"_s);
+        QCOMPARE(app.localization()->locale(), AppLocale(u"ja"_s));
+        QCOMPARE(app.page()->currentLanguageTag(), u"ja"_s);
         // The second save waits for the first.
-        QCOMPARE(saves.asked, (QList<std::optional<QString>>{u"de"_qs}));
+        QCOMPARE(saves.asked, (QList<std::optional<QString>>{u"de"_s}));
         saves.gates.takeFirst().setValue(true);
-        QCOMPARE(saves.asked, (QList<std::optional<QString>>{u"de"_qs, u"ja"_qs}));
+        QCOMPARE(saves.asked, (QList<std::optional<QString>>{u"de"_s, u"ja"_s}));
         saves.gates.takeFirst().setValue(true);
         runSync(app.pendingSave());
 
         // Back to the system's language: the saved choice is removed.
         app.selectLanguage(QString());
-        QCOMPARE(app.localization()->locale(), AppLocale(u"fr"_qs));
+        QCOMPARE(app.localization()->locale(), AppLocale(u"fr"_s));
         QCOMPARE(app.page()->currentLanguageTag(), QString());
         saves.gates.takeFirst().setValue(true);
         runSync(app.pendingSave());
@@ -92,17 +94,17 @@ private Q_SLOTS:
     void preferencesFileEndsWithTheLastChoice()
     {
         QTemporaryDir dir;
-        const QString path = dir.filePath(u"preferences.json"_qs);
+        const QString path = dir.filePath(u"preferences.json"_s);
         PreferencesStore store(path);
         AdbApp app(std::make_shared<ScriptedBridge>(), std::nullopt,
                    [&store](std::optional<QString> tag) { return store.saveLanguageTag(tag); });
-        app.selectLanguage(u"pt-BR"_qs);
-        app.selectLanguage(u"zh-TW"_qs);
+        app.selectLanguage(u"pt-BR"_s);
+        app.selectLanguage(u"zh-TW"_s);
         runSync(app.pendingSave());
-        QCOMPARE(readJson(path).value(u"languageTag"_qs).toString(), u"zh-TW"_qs);
+        QCOMPARE(readJson(path).value(u"languageTag"_s).toString(), u"zh-TW"_s);
         app.selectLanguage(QString());
         runSync(app.pendingSave());
-        QVERIFY(!readJson(path).contains(u"languageTag"_qs));
+        QVERIFY(!readJson(path).contains(u"languageTag"_s));
     }
 
     // The saved tag at start: a supported one wins over the system; an unknown one follows the system
@@ -112,8 +114,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("saved");
         QTest::addColumn<QString>("locale");
         QTest::addColumn<QString>("pageTag");
-        QTest::newRow("zh-TW") << u"zh-TW"_qs << u"zh-TW"_qs << u"zh-TW"_qs;
-        QTest::newRow("unknown") << u"pt_BR"_qs << u"en"_qs << QString();
+        QTest::newRow("zh-TW") << u"zh-TW"_s << u"zh-TW"_s << u"zh-TW"_s;
+        QTest::newRow("unknown") << u"pt_BR"_s << u"en"_s << QString();
     }
     void savedTagAtStart()
     {
@@ -125,7 +127,7 @@ private Q_SLOTS:
             ++writes;
             co_return;
         });
-        app.setSystemLocales({AppLocale(u"en"_qs, std::nullopt, u"GB"_qs)});
+        app.setSystemLocales({AppLocale(u"en"_s, std::nullopt, u"GB"_s)});
         QCOMPARE(app.localization()->locale().toLanguageTag(), locale);
         QCOMPARE(app.page()->currentLanguageTag(), pageTag);
         QCOMPARE(writes, 0);
@@ -136,14 +138,14 @@ private Q_SLOTS:
     {
         AdbApp app(std::make_shared<ScriptedBridge>(), std::nullopt, {});
         QSignalSpy changes(app.localization(), &LocalizationContext::localizationsChanged);
-        app.setSystemLocales({AppLocale(u"de"_qs, std::nullopt, u"AT"_qs)});
-        QCOMPARE(app.localization()->locale(), AppLocale(u"de"_qs));
-        QCOMPARE(app.selectionLabels()->copy(), lookupMaterialLocalizations(AppLocale(u"de"_qs))->copyButtonLabel());
-        app.setSystemLocales({AppLocale(u"de"_qs)});
+        app.setSystemLocales({AppLocale(u"de"_s, std::nullopt, u"AT"_s)});
+        QCOMPARE(app.localization()->locale(), AppLocale(u"de"_s));
+        QCOMPARE(app.selectionLabels()->copy(), lookupMaterialLocalizations(AppLocale(u"de"_s))->copyButtonLabel());
+        app.setSystemLocales({AppLocale(u"de"_s)});
         QCOMPARE(changes.size(), 1);
-        app.selectLanguage(u"ps"_qs);
-        app.setSystemLocales({AppLocale(u"sv"_qs)});
-        QCOMPARE(app.localization()->locale(), AppLocale(u"ps"_qs));
+        app.selectLanguage(u"ps"_s);
+        app.setSystemLocales({AppLocale(u"sv"_s)});
+        QCOMPARE(app.localization()->locale(), AppLocale(u"ps"_s));
         QVERIFY(app.localization()->rightToLeft());
     }
 };

@@ -16,6 +16,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -66,7 +68,7 @@ private Q_SLOTS:
     {
         ScriptedBridge bridge;
         bridge.holdInventories = true;
-        bridge.devices = listing({usbDevice(QStringLiteral("A"))});
+        bridge.devices = listing({usbDevice(u"A"_s)});
         DevicePageController page(bridge, {}, {});
         page.start(10ms);
         QCOMPARE(bridge.inventoryCalls, 1);
@@ -77,8 +79,8 @@ private Q_SLOTS:
         QCOMPARE(bridge.inventoryCalls, 1);
         bridge.releaseInventory();
         QVERIFY(!page.starting());
-        QCOMPARE(page.rowKeys(), QList<QString>{usbDevice(QStringLiteral("A")).key()});
-        QCOMPARE(selectedSerials(page), QStringList{QStringLiteral("A")});
+        QCOMPARE(page.rowKeys(), QList<QString>{usbDevice(u"A"_s).key()});
+        QCOMPARE(selectedSerials(page), QStringList{u"A"_s});
         QTRY_VERIFY(bridge.inventoryCalls > 1);
         bridge.holdInventories = false;
         bridge.releaseInventory();
@@ -185,15 +187,15 @@ private Q_SLOTS:
         ScriptedBridge bridge;
         const QList<UsbDevice> devices = devicesNamed(3);
         bridge.devices = listing(devices);
-        bridge.outcomes.insert(QStringLiteral("2"), AdbIssue::unauthorized);
-        bridge.outcomes.insert(QStringLiteral("3"), std::optional<QString>());
+        bridge.outcomes.insert(u"2"_s, AdbIssue::unauthorized);
+        bridge.outcomes.insert(u"3"_s, std::optional<QString>());
         DevicePageController page(bridge, {}, {});
         const QAbstractItemModelTester rowsChecked(page.rows(), reportToQtTest);
         runSync(page.refresh());
         runSync(page.enable(page.selectedReady()));
         const auto &rows = page.rows()->rows();
         QCOMPARE(rows[0].phase, int(Phase::enabled));
-        QCOMPARE(rows[0].address, QStringLiteral("10.0.0.1:5555"));
+        QCOMPARE(rows[0].address, u"10.0.0.1:5555"_s);
         QCOMPARE(rows[1].phase, int(Phase::failed));
         QCOMPARE(rows[1].issue, int(AdbIssue::unauthorized));
         QCOMPARE(rows[2].phase, int(Phase::enabled));
@@ -201,7 +203,7 @@ private Q_SLOTS:
         QCOMPARE(page.summary(), (BatchSummary{2, 3}));
         QCOMPARE(page.failedReady(), QList<UsbDevice>{devices[1]});
         // Retrying the failed one resets its record and makes a batch of its own.
-        bridge.outcomes.remove(QStringLiteral("2"));
+        bridge.outcomes.remove(u"2"_s);
         runSync(page.enable(page.failedReady()));
         QCOMPARE(page.rows()->rows()[1].phase, int(Phase::enabled));
         QCOMPARE(page.summary(), (BatchSummary{1, 1}));
@@ -228,30 +230,30 @@ private Q_SLOTS:
         const auto &rows = page.rows()->rows();
         QCOMPARE(rows[0].reachKey, QString());
 
-        held[u"10.0.0.1:5555"_qs].setValue(ReachCheck{Reachability::reachable, std::nullopt});
-        QCOMPARE(rows[0].reachKey, u"reachable"_qs);
-        QCOMPARE(rows[0].reachColor, u"enabledStatus"_qs);
-        const ComputerInterface wlan{u"wlan0"_qs, QHostAddress(u"10.0.0.9"_qs), 24};
-        held[u"10.0.0.2:5555"_qs].setValue(ReachCheck{Reachability::noRoute, wlan});
-        QCOMPARE(rows[1].reachKey, u"unreachableNoRoute"_qs);
-        QCOMPARE(rows[1].reachColor, u"error"_qs);
-        QCOMPARE(rows[1].reachInterfaceName, u"wlan0"_qs);
-        QCOMPARE(rows[1].reachInterfaceAddress, u"10.0.0.9"_qs);
+        held[u"10.0.0.1:5555"_s].setValue(ReachCheck{Reachability::reachable, std::nullopt});
+        QCOMPARE(rows[0].reachKey, u"reachable"_s);
+        QCOMPARE(rows[0].reachColor, u"enabledStatus"_s);
+        const ComputerInterface wlan{u"wlan0"_s, QHostAddress(u"10.0.0.9"_s), 24};
+        held[u"10.0.0.2:5555"_s].setValue(ReachCheck{Reachability::noRoute, wlan});
+        QCOMPARE(rows[1].reachKey, u"unreachableNoRoute"_s);
+        QCOMPARE(rows[1].reachColor, u"error"_s);
+        QCOMPARE(rows[1].reachInterfaceName, u"wlan0"_s);
+        QCOMPARE(rows[1].reachInterfaceAddress, u"10.0.0.9"_s);
 
         // Device 3 fails a second batch before its first check ends: the late outcome is not its.
-        bridge.outcomes.insert(u"3"_qs, AdbIssue::offline);
+        bridge.outcomes.insert(u"3"_s, AdbIssue::offline);
         runSync(page.enable({page.readyDevices()[2]}));
-        held[u"10.0.0.3:5555"_qs].setValue(ReachCheck{Reachability::reachable, std::nullopt});
+        held[u"10.0.0.3:5555"_s].setValue(ReachCheck{Reachability::reachable, std::nullopt});
         QCOMPARE(rows[2].phase, int(Phase::failed));
         QCOMPARE(rows[2].reachKey, QString());
 
         // Nor does one reach a page that has closed.
-        bridge.outcomes.remove(u"3"_qs);
-        held.remove(u"10.0.0.3:5555"_qs);
+        bridge.outcomes.remove(u"3"_s);
+        held.remove(u"10.0.0.3:5555"_s);
         runSync(page.enable({page.readyDevices()[2]}));
         runSync(page.close());
         const SignalCounter counter({&page, page.rows()});
-        held[u"10.0.0.3:5555"_qs].setValue(ReachCheck{Reachability::refused, std::nullopt});
+        held[u"10.0.0.3:5555"_s].setValue(ReachCheck{Reachability::refused, std::nullopt});
         QCOMPARE(counter.total(), 0);
         QCOMPARE(page.rows()->rows()[2].reachKey, QString());
     }
@@ -275,14 +277,14 @@ private Q_SLOTS:
         QVERIFY(rows[0].canTurnOff && rows[1].canTurnOff && !rows[2].canTurnOff);
 
         // Device 1 came back from its switch on a new connection.
-        bridge.devices = listing({usbDevice(u"1"_qs, UsbState::ready, 7), devices[1], devices[2]});
+        bridge.devices = listing({usbDevice(u"1"_s, UsbState::ready, 7), devices[1], devices[2]});
         runSync(page.refresh());
         bridge.holdDisables = true;
         page.turnOff(devices[0].key());
-        QCOMPARE(rows[0].statusKey, u"turningOff"_qs);
+        QCOMPARE(rows[0].statusKey, u"turningOff"_s);
         QVERIFY(!rows[0].canTurnOff);
         bridge.releaseDisable();
-        QTRY_COMPARE(rows[0].statusKey, u"turnedOff"_qs);
+        QTRY_COMPARE(rows[0].statusKey, u"turnedOff"_s);
         QCOMPARE(bridge.disableCalls.size(), 1);
         QCOMPARE(bridge.disableCalls[0].transportId, 7);
         QCOMPARE(rows[0].address, QString());
@@ -293,15 +295,15 @@ private Q_SLOTS:
         QCOMPARE(bridge.disableCalls.size(), 1);
 
         bridge.holdDisables = false;
-        bridge.disableFailures.insert(u"2"_qs, AdbIssue::rejected);
+        bridge.disableFailures.insert(u"2"_s, AdbIssue::rejected);
         runSync(page.turnOffDevice(devices[1].key()));
-        QCOMPARE(rows[1].statusKey, u"turnOffRejected"_qs);
-        QCOMPARE(rows[1].statusColor, u"error"_qs);
-        QCOMPARE(rows[1].address, u"10.0.0.2:5555"_qs);
+        QCOMPARE(rows[1].statusKey, u"turnOffRejected"_s);
+        QCOMPARE(rows[1].statusColor, u"error"_s);
+        QCOMPARE(rows[1].address, u"10.0.0.2:5555"_s);
         QVERIFY(rows[1].canTurnOff);
-        bridge.disableFailures.insert(u"2"_qs, AdbIssue::unauthorized);
+        bridge.disableFailures.insert(u"2"_s, AdbIssue::unauthorized);
         runSync(page.turnOffDevice(devices[1].key()));
-        QCOMPARE(rows[1].statusKey, u"unauthorized"_qs);
+        QCOMPARE(rows[1].statusKey, u"unauthorized"_s);
 
         // Never a device that was not enabled here, nor one that is not attached and ready.
         runSync(page.turnOffDevice(devices[2].key()));
@@ -331,12 +333,12 @@ private Q_SLOTS:
         QVERIFY(page.showTurnOffSelected());
         QCOMPARE(shown.count(), 1);
         page.turnOffSelected();
-        QTRY_COMPARE(page.rows()->rows()[0].statusKey, u"turnedOff"_qs);
+        QTRY_COMPARE(page.rows()->rows()[0].statusKey, u"turnedOff"_s);
         QCOMPARE(bridge.disableCalls.size(), 1);
-        QCOMPARE(bridge.disableCalls[0].serial, u"1"_qs);
-        QCOMPARE(selectedSerials(page), QStringList{u"3"_qs});
+        QCOMPARE(bridge.disableCalls[0].serial, u"1"_s);
+        QCOMPARE(selectedSerials(page), QStringList{u"3"_s});
         QVERIFY(!page.showTurnOffSelected());
-        QCOMPARE(page.rows()->rows()[1].statusKey, u"enabled"_qs);
+        QCOMPARE(page.rows()->rows()[1].statusKey, u"enabled"_s);
     }
 
     void batchesThatDoNotStart()
@@ -368,7 +370,7 @@ private Q_SLOTS:
     void inventoryFailureStopsPollingUntilRetry()
     {
         ScriptedBridge bridge;
-        bridge.devices = listing({usbDevice(QStringLiteral("A"))});
+        bridge.devices = listing({usbDevice(u"A"_s)});
         DevicePageController page(bridge, {}, {});
         page.start(20ms);
         QTRY_COMPARE(page.rows()->rowCount(), 1);
@@ -377,7 +379,7 @@ private Q_SLOTS:
         QCOMPARE(page.issue(), AdbIssue::serverUnavailable);
         // The list and the selection stay; the ticks ask nothing while the issue shows.
         QCOMPARE(page.rows()->rowCount(), 1);
-        QCOMPARE(selectedSerials(page), QStringList{QStringLiteral("A")});
+        QCOMPARE(selectedSerials(page), QStringList{u"A"_s});
         const int calls = bridge.inventoryCalls;
         QTest::qWait(150);
         QCOMPARE(bridge.inventoryCalls, calls);
@@ -394,8 +396,8 @@ private Q_SLOTS:
     void rowsOfDevicesThatLeft()
     {
         ScriptedBridge bridge;
-        const UsbDevice a = usbDevice(QStringLiteral("A"));
-        const UsbDevice b = usbDevice(QStringLiteral("B"));
+        const UsbDevice a = usbDevice(u"A"_s);
+        const UsbDevice b = usbDevice(u"B"_s);
         bridge.devices = listing({a, b});
         DevicePageController page(bridge, {}, {});
         const QAbstractItemModelTester rowsChecked(page.rows(), reportToQtTest);
@@ -408,10 +410,10 @@ private Q_SLOTS:
         const DeviceRowModel::Row row = page.rows()->rows().first();
         QVERIFY(!row.present);
         QCOMPARE(row.phase, int(Phase::enabled));
-        QCOMPARE(row.address, QStringLiteral("10.0.0.1:5555"));
-        QCOMPARE(row.displayName, u"\u2068Phone A\u2069"_qs);
+        QCOMPARE(row.address, u"10.0.0.1:5555"_s);
+        QCOMPARE(row.displayName, u"\u2068Phone A\u2069"_s);
         // Back, but not ready: the row shows the state, not the record, until it is ready again.
-        bridge.devices = listing({usbDevice(QStringLiteral("A"), UsbState::offline)});
+        bridge.devices = listing({usbDevice(u"A"_s, UsbState::offline)});
         runSync(page.refresh());
         QCOMPARE(page.rows()->rows().first().phase, -1);
         QCOMPARE(page.rows()->rows().first().state, int(UsbState::offline));
@@ -435,7 +437,7 @@ private Q_SLOTS:
         bridge.inventoryUnexpected = false;
         bridge.devices = listing(devicesNamed(3));
         runSync(page.refresh());
-        bridge.outcomes.insert(QStringLiteral("1"), ScriptedBridge::Unexpected{});
+        bridge.outcomes.insert(u"1"_s, ScriptedBridge::Unexpected{});
         const int listings = bridge.inventoryCalls;
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, runSync(page.enable(page.selectedReady())));
         // That device stays "working"; the others were done; the batch still ended for the page.
@@ -451,11 +453,11 @@ private Q_SLOTS:
     void answersAfterCloseAreDropped()
     {
         ScriptedBridge bridge;
-        bridge.devices = listing({usbDevice(QStringLiteral("A"))});
+        bridge.devices = listing({usbDevice(u"A"_s)});
         DevicePageController page(bridge, {}, {});
         runSync(page.refresh());
         bridge.holdInventories = true;
-        bridge.devices = listing({usbDevice(QStringLiteral("B"))}, true);
+        bridge.devices = listing({usbDevice(u"B"_s)}, true);
         auto inFlight = page.refresh();
         QVERIFY(page.refreshing());
         runSync(page.close());
@@ -464,13 +466,13 @@ private Q_SLOTS:
         runSync(std::move(inFlight));
         QVERIFY(!page.refreshing());
         QCOMPARE(counter.total(), 0);
-        QCOMPARE(page.rowKeys(), QList<QString>{usbDevice(QStringLiteral("A")).key()});
+        QCOMPARE(page.rowKeys(), QList<QString>{usbDevice(u"A"_s).key()});
     }
 
     void permissionIssueFollowsEachListing()
     {
         ScriptedBridge bridge;
-        bridge.devices = listing({usbDevice(QStringLiteral("A"))});
+        bridge.devices = listing({usbDevice(u"A"_s)});
         DevicePageController page(bridge, {}, {});
         runSync(page.refresh());
         QVERIFY(!page.permissionIssue());
@@ -535,29 +537,26 @@ private Q_SLOTS:
     void unchangedPollEmitsNothing()
     {
         ScriptedBridge bridge;
-        bridge.devices =
-            listing({usbDevice(QStringLiteral("A")), usbDevice(QStringLiteral("B"), UsbState::offline),
-                     usbDevice(QStringLiteral("C"), UsbState::unauthorized)},
-                    true);
+        bridge.devices = listing({usbDevice(u"A"_s), usbDevice(u"B"_s, UsbState::offline),
+                                  usbDevice(u"C"_s, UsbState::unauthorized)},
+                                 true);
         DevicePageController page(bridge, {}, {});
         runSync(page.refresh());
         SignalCounter counter({&page, page.rows()});
         runSync(page.refresh());
-        page.setSelected(usbDevice(QStringLiteral("A")).key(), true);
+        page.setSelected(usbDevice(u"A"_s).key(), true);
         QCOMPARE(counter.total(), 0);
         // A real change: one row's data and the values it moves (with no device ticked, Enable is off),
         // nothing else.
         QSignalSpy rowChanges(page.rows(), &QAbstractItemModel::dataChanged);
-        page.setSelected(usbDevice(QStringLiteral("A")).key(), false);
+        page.setSelected(usbDevice(u"A"_s).key(), false);
         QCOMPARE(rowChanges.count(), 1);
         QCOMPARE(rowChanges.first().first().value<QModelIndex>().row(), 0);
         // dataChanged appears twice in the meta-object: with and without its defaulted roles argument.
         QCOMPARE(counter.fired(),
-                 (QStringList{QStringLiteral("allSelectedChanged()"),
-                              QStringLiteral("dataChanged(QModelIndex,QModelIndex)"),
-                              QStringLiteral("dataChanged(QModelIndex,QModelIndex,QList<int>)"),
-                              QStringLiteral("enableEnabledChanged()"),
-                              QStringLiteral("selectedReadyCountChanged()")}));
+                 (QStringList{u"allSelectedChanged()"_s, u"dataChanged(QModelIndex,QModelIndex)"_s,
+                              u"dataChanged(QModelIndex,QModelIndex,QList<int>)"_s,
+                              u"enableEnabledChanged()"_s, u"selectedReadyCountChanged()"_s}));
     }
 
     void selectAllToggle()
@@ -579,8 +578,8 @@ private Q_SLOTS:
     void presentButNotReadyIsLeftOut()
     {
         ScriptedBridge bridge;
-        const UsbDevice a = usbDevice(QStringLiteral("A"), UsbState::ready, 1);
-        const UsbDevice b = usbDevice(QStringLiteral("B"), UsbState::ready, 2);
+        const UsbDevice a = usbDevice(u"A"_s, UsbState::ready, 1);
+        const UsbDevice b = usbDevice(u"B"_s, UsbState::ready, 2);
         bridge.devices = listing({a, b});
         bridge.outcomes.insert(a.serial, AdbIssue::rejected);
         bridge.outcomes.insert(b.serial, AdbIssue::rejected);
@@ -590,13 +589,13 @@ private Q_SLOTS:
         runSync(page.enable(page.selectedReady()));
         QCOMPARE(page.failedReady(), (QList<UsbDevice>{a, b}));
 
-        bridge.devices = listing({usbDevice(QStringLiteral("A"), UsbState::offline, 1), b});
+        bridge.devices = listing({usbDevice(u"A"_s, UsbState::offline, 1), b});
         runSync(page.refresh());
         QCOMPARE(page.failedReady(), QList<UsbDevice>{b});
         QCOMPARE(page.failedReadyCount(), 1);
         QVERIFY(page.selected().isEmpty());
         page.toggleAll();
-        QCOMPARE(selectedSerials(page), QStringList{QStringLiteral("B")});
+        QCOMPARE(selectedSerials(page), QStringList{u"B"_s});
         QVERIFY(page.allSelected());
         page.toggleAll();
         QVERIFY(page.selected().isEmpty());
@@ -633,12 +632,12 @@ private Q_SLOTS:
         DevicePageController page(bridge, {}, {});
         QSignalSpy copied(&page, &DevicePageController::addressCopied);
         QSignalSpy commandCopied(&page, &DevicePageController::commandCopied);
-        runSync(page.copy(QStringLiteral("192.168.1.37:5555")));
-        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("192.168.1.37:5555"));
+        runSync(page.copy(u"192.168.1.37:5555"_s));
+        QCOMPARE(QGuiApplication::clipboard()->text(), u"192.168.1.37:5555"_s);
         QCOMPARE(copied.count(), 1);
-        page.copyConnectCommand(QStringLiteral("192.168.1.37:5555"));
+        page.copyConnectCommand(u"192.168.1.37:5555"_s);
         QTRY_COMPARE(commandCopied.count(), 1);
-        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("adb connect 192.168.1.37:5555"));
+        QCOMPARE(QGuiApplication::clipboard()->text(), u"adb connect 192.168.1.37:5555"_s);
         QCOMPARE(copied.count(), 1);
     }
 
@@ -649,28 +648,28 @@ private Q_SLOTS:
         QJsonArray devices;
         for (const HostileDevice &device : hostileDevices())
             devices.append(device.scenario);
-        FakeAdbFixture fake(QJsonObject{{u"devices"_qs, devices}});
+        FakeAdbFixture fake(QJsonObject{{u"devices"_s, devices}});
         BundledAdb adb(FakeAdbFixture::executable());
         DevicePageController page(adb, {}, {});
         page.start(200ms);
         QTRY_COMPARE_WITH_TIMEOUT(page.rows()->rowCount(), int(devices.size()), 10000);
-        auto isolated = [](const QString &text) { return u"\u2068"_qs + text + u"\u2069"_qs; };
-        const QStringList serials{u"ESC1"_qs,    u"EVIL2\\nFAKE  Pixel  192.168.1.99:5555"_qs,
-                                  u"RTL3"_qs,    u"LONG4"_qs,
-                                  u"NONAME5"_qs, u"BAD\\x05\ufffd"_qs};
-        const QStringList names{isolated(u"Evil\\x1b[2J\\x1b[31mRED\\x07\\x9b0m"_qs),
-                                isolated(u"Pixel"_qs),
-                                isolated(u"Pay\\u202egpj.exe"_qs),
-                                isolated(u"Long name "_qs.repeated(7).chopped(7) + u"…"_qs),
+        auto isolated = [](const QString &text) { return u"\u2068"_s + text + u"\u2069"_s; };
+        const QStringList serials{u"ESC1"_s,    u"EVIL2\\nFAKE  Pixel  192.168.1.99:5555"_s,
+                                  u"RTL3"_s,    u"LONG4"_s,
+                                  u"NONAME5"_s, u"BAD\\x05\ufffd"_s};
+        const QStringList names{isolated(u"Evil\\x1b[2J\\x1b[31mRED\\x07\\x9b0m"_s),
+                                isolated(u"Pixel"_s),
+                                isolated(u"Pay\\u202egpj.exe"_s),
+                                isolated(u"Long name "_s.repeated(7).chopped(7) + u"…"_s),
                                 QString(),
-                                isolated(u"Phone\ufffd"_qs)};
+                                isolated(u"Phone\ufffd"_s)};
         const QList<DeviceRowModel::Row> rows = page.rows()->rows();
         for (qsizetype i = 0; i < rows.size(); ++i) {
             QCOMPARE(rows[i].displaySerial, isolated(serials[i]));
             QCOMPARE(rows[i].fullSerial, QString());
             QCOMPARE(rows[i].displayName, names[i]);
             QCOMPARE(rows[i].fullName,
-                     i == 3 ? isolated(u"Long name "_qs.repeated(26).chopped(5) + u"…"_qs) : QString());
+                     i == 3 ? isolated(u"Long name "_s.repeated(26).chopped(5) + u"…"_s) : QString());
         }
         runSync(page.close());
     }
@@ -679,17 +678,16 @@ private Q_SLOTS:
     {
         auto device = [](const char *serial, int transport, const char *address) {
             return QJsonObject{
-                {QStringLiteral("serial"), QString::fromUtf8(serial)},
-                {QStringLiteral("model"), QStringLiteral("Pixel_7")},
-                {QStringLiteral("busAddress"), QStringLiteral("usb:1-%1").arg(transport)},
-                {QStringLiteral("transportId"), transport},
-                {QStringLiteral("addresses"),
-                 QStringLiteral("30: wlan0    inet %1/24 brd 192.168.1.255 scope global wlan0\n")
-                     .arg(QString::fromUtf8(address))}};
+                {u"serial"_s, QString::fromUtf8(serial)},
+                {u"model"_s, u"Pixel_7"_s},
+                {u"busAddress"_s, u"usb:1-%1"_s.arg(transport)},
+                {u"transportId"_s, transport},
+                {u"addresses"_s, u"30: wlan0    inet %1/24 brd 192.168.1.255 scope global wlan0\n"_s.arg(
+                                     QString::fromUtf8(address))}};
         };
         FakeAdbFixture fake(
-            QJsonObject{{QStringLiteral("devices"), QJsonArray{device("0A1B2C3D4E", 3, "192.168.1.37"),
-                                                               device("R58M12ABCDE", 4, "192.168.1.38")}}});
+            QJsonObject{{u"devices"_s, QJsonArray{device("0A1B2C3D4E", 3, "192.168.1.37"),
+                                                  device("R58M12ABCDE", 4, "192.168.1.38")}}});
         BundledAdb adb(FakeAdbFixture::executable());
         DevicePageController page(adb, {}, {});
         const QAbstractItemModelTester rowsChecked(page.rows(), reportToQtTest);
@@ -701,8 +699,7 @@ private Q_SLOTS:
         for (const auto &row : page.rows()->rows())
             addresses.append(row.address);
         addresses.sort();
-        QCOMPARE(addresses,
-                 (QStringList{QStringLiteral("192.168.1.37:5555"), QStringLiteral("192.168.1.38:5555")}));
+        QCOMPARE(addresses, (QStringList{u"192.168.1.37:5555"_s, u"192.168.1.38:5555"_s}));
 
         QSignalSpy exitAllowed(&page, &DevicePageController::exitAllowed);
         page.requestExit();

@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -43,7 +45,7 @@ private:
     // A bridge over a program that does not exist: its first device list fails, nothing runs.
     EntryPlaces places(const QString &preferencesFile) const
     {
-        return {preferencesFile, m_folder.filePath(QStringLiteral("no-adb"))};
+        return {preferencesFile, m_folder.filePath(u"no-adb"_s)};
     }
 
     QTemporaryDir m_folder;
@@ -53,7 +55,7 @@ private:
 void TestEntry::init()
 {
     QVERIFY(m_folder.isValid());
-    m_file = m_folder.filePath(QStringLiteral("preferences.json"));
+    m_file = m_folder.filePath(u"preferences.json"_s);
     QFile::remove(m_file);
 }
 
@@ -96,14 +98,13 @@ void TestEntry::savesThroughTheSameStore()
     }
     QObject owner;
     AdbApp *app = runSync(runEntry(nullptr, &owner, places(m_file)));
-    app->selectLanguage(QStringLiteral("fr"));
+    app->selectLanguage(u"fr"_s);
     runSync(app->pendingSave());
-    QCOMPARE(readObject(m_file), (QJsonObject{{QStringLiteral("other"), QStringLiteral("kept")},
-                                              {QStringLiteral("languageTag"), QStringLiteral("fr")}}));
+    QCOMPARE(readObject(m_file), (QJsonObject{{u"other"_s, u"kept"_s}, {u"languageTag"_s, u"fr"_s}}));
     // Following the system again removes the member.
     app->selectLanguage(QString());
     runSync(app->pendingSave());
-    QCOMPARE(readObject(m_file), (QJsonObject{{QStringLiteral("other"), QStringLiteral("kept")}}));
+    QCOMPARE(readObject(m_file), (QJsonObject{{u"other"_s, u"kept"_s}}));
 }
 
 void TestEntry::sendsTheTitleAtStartAndOnEveryChange()
@@ -111,7 +112,7 @@ void TestEntry::sendsTheTitleAtStartAndOnEveryChange()
     // The program's end of the channel, recording the titles it is sent.
     Messenger messenger;
     QStringList titles;
-    MethodChannel(QStringLiteral("com.quenby.tandrel/localization"), &messenger)
+    MethodChannel(u"com.quenby.tandrel/localization"_s, &messenger)
         .setMethodCallHandler([&titles](const MethodCall &call, MethodReply reply) {
             const EncodableMap *arguments = call.arguments.getIf<EncodableMap>();
             if (call.method == "setLocalization" && arguments) {
@@ -130,12 +131,12 @@ void TestEntry::sendsTheTitleAtStartAndOnEveryChange()
     QTRY_COMPARE(titles.size(), 1);
     QCOMPARE(titles.first(), app->localization()->localizations().appTitle());
 
-    app->selectLanguage(QStringLiteral("ja"));
+    app->selectLanguage(u"ja"_s);
     QTRY_COMPARE(titles.size(), 2);
     QCOMPARE(titles.last(), app->localization()->localizations().appTitle());
     // The same language again is no change: the next title to arrive is that of the change after it.
-    app->selectLanguage(QStringLiteral("ja"));
-    app->selectLanguage(QStringLiteral("en"));
+    app->selectLanguage(u"ja"_s);
+    app->selectLanguage(u"en"_s);
     QTRY_COMPARE(titles.size(), 3);
     QCOMPARE(titles.last(), app->localization()->localizations().appTitle());
 }

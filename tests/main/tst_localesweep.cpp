@@ -6,6 +6,8 @@
 #include <QQuickItem>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QString describe(const QQuickItem *item)
@@ -15,7 +17,7 @@ QString describe(const QQuickItem *item)
         if (!up->objectName().isEmpty())
             path.prepend(up->objectName());
     }
-    return path.join(u'/') + u" w=%1"_qs.arg(item->width()) + u" \""_qs + item->property("text").toString().left(60) + u'"';
+    return path.join(u'/') + u" w=%1"_s.arg(item->width()) + u" \""_s + item->property("text").toString().left(60) + u'"';
 }
 
 // What is wrong with one shown text, or "" when nothing is.
@@ -27,23 +29,23 @@ QString faultOf(const QQuickItem *item, const QQuickItem *root)
     if (item->property("text").toString().isEmpty())
         return {};
     if (isText && item->property("truncated").toBool())
-        return u"truncated"_qs;
+        return u"truncated"_s;
     const qreal contentWidth = item->property("contentWidth").toReal();
     const qreal contentHeight = item->property("contentHeight").toReal();
     if (contentWidth > item->width() + 1)
-        return u"content %1 wider than its box %2"_qs.arg(contentWidth).arg(item->width());
+        return u"content %1 wider than its box %2"_s.arg(contentWidth).arg(item->width());
     if (contentHeight > item->height() + 1)
-        return u"content %1 higher than its box %2"_qs.arg(contentHeight).arg(item->height());
+        return u"content %1 higher than its box %2"_s.arg(contentHeight).arg(item->height());
     // Inside the window and inside every ancestor that clips, across.
     const QRectF box = item->mapRectToItem(root, QRectF(0, 0, item->width(), item->height()));
     if (box.left() < -1 || box.right() > root->width() + 1)
-        return u"outside the window (%1..%2)"_qs.arg(box.left()).arg(box.right());
+        return u"outside the window (%1..%2)"_s.arg(box.left()).arg(box.right());
     for (const QQuickItem *up = item->parentItem(); up; up = up->parentItem()) {
         if (!up->clip())
             continue;
         const QRectF clip = up->mapRectToItem(root, QRectF(0, 0, up->width(), up->height()));
         if (box.left() < clip.left() - 1 || box.right() > clip.right() + 1)
-            return u"cut by a clipping ancestor"_qs;
+            return u"cut by a clipping ancestor"_s;
     }
     return {};
 }
@@ -61,27 +63,27 @@ private Q_SLOTS:
         // also reports a permission problem, so the issue panel shows; the toolbar has its status
         // block (selection and summary) and the retry button.
         PageFixture fixture([](ScriptedBridge &bridge) {
-            bridge.devices = listing({usbDevice(u"R58N12ABCDE"_qs, UsbState::ready, 1),
-                                      usbDevice(u"emulator-5554"_qs, UsbState::ready, 2)},
+            bridge.devices = listing({usbDevice(u"R58N12ABCDE"_s, UsbState::ready, 1),
+                                      usbDevice(u"emulator-5554"_s, UsbState::ready, 2)},
                                      true);
-            bridge.outcomes.insert(u"emulator-5554"_qs, AdbIssue::usbAccess);
+            bridge.outcomes.insert(u"emulator-5554"_s, AdbIssue::usbAccess);
         });
         // The enabled address is not reachable, for the longest of the reasons, naming an interface.
         fixture.page().setReachChecker([](QString) -> QCoro::Task<ReachCheck> {
             co_return ReachCheck{Reachability::noRoute,
-                                 ComputerInterface{u"Ethernet 2"_qs, QHostAddress(u"192.168.100.123"_qs), 24}};
+                                 ComputerInterface{u"Ethernet 2"_s, QHostAddress(u"192.168.100.123"_s), 24}};
         });
         fixture.page().enableSelected();
         QTRY_VERIFY(!fixture.page().enabling());
         fixture.settle();
-        QCOMPARE(fixture.items(u"retryFailed"_qs).size(), 1);
-        QCOMPARE(fixture.items(u"address"_qs).size(), 1);
-        QTRY_COMPARE(fixture.items(u"reachText"_qs).size(), 1);
+        QCOMPARE(fixture.items(u"retryFailed"_s).size(), 1);
+        QCOMPARE(fixture.items(u"address"_s).size(), 1);
+        QTRY_COMPARE(fixture.items(u"reachText"_s).size(), 1);
         // Ticked again, so that the toolbar offers turning it off too.
-        fixture.page().setSelected(usbDevice(u"R58N12ABCDE"_qs, UsbState::ready, 1).key(), true);
+        fixture.page().setSelected(usbDevice(u"R58N12ABCDE"_s, UsbState::ready, 1).key(), true);
         fixture.settle();
-        QCOMPARE(fixture.items(u"turnOffSelected"_qs).size(), 1);
-        QCOMPARE(fixture.items(u"turnOff"_qs).size(), 1);
+        QCOMPARE(fixture.items(u"turnOffSelected"_s).size(), 1);
+        QCOMPARE(fixture.items(u"turnOff"_s).size(), 1);
 
         const QList<QSize> sizes{{360, 640}, {700, 700}, {1100, 720}};
         QStringList faults;
@@ -91,19 +93,19 @@ private Q_SLOTS:
             fixture.app().selectLanguage(tag);
             for (const QSize size : sizes) {
                 fixture.resize(size);
-                QCOMPARE(fixture.items(u"statusBlock"_qs).size(), 1);
+                QCOMPARE(fixture.items(u"statusBlock"_s).size(), 1);
                 for (const QQuickItem *item : allItems(fixture.window().contentItem())) {
                     if (!shownOnScreen(item))
                         continue;
                     const QString fault = faultOf(item, fixture.root());
                     ++checked;
                     if (!fault.isEmpty())
-                        faults << u"%1 %2x%3 %4: %5"_qs.arg(tag).arg(size.width()).arg(size.height())
+                        faults << u"%1 %2x%3 %4: %5"_s.arg(tag).arg(size.width()).arg(size.height())
                                       .arg(describe(item), fault);
                 }
             }
         }
-        QVERIFY2(faults.isEmpty(), qPrintable(u"%1 faults:\n"_qs.arg(faults.size()) + faults.mid(0, 40).join(u'\n')));
+        QVERIFY2(faults.isEmpty(), qPrintable(u"%1 faults:\n"_s.arg(faults.size()) + faults.mid(0, 40).join(u'\n')));
         QVERIFY(checked > 82 * 3 * 20);
     }
 };

@@ -9,6 +9,8 @@
 #include <QTest>
 #include <QWheelEvent>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 UsbDevice device(const QString &serial, UsbState state = UsbState::ready, qint64 id = 1)
@@ -20,7 +22,7 @@ QList<UsbDevice> manyDevices(int count)
 {
     QList<UsbDevice> devices;
     for (int i = 1; i <= count; ++i)
-        devices.append(device(u"SERIAL%1"_qs.arg(i), UsbState::ready, i));
+        devices.append(device(u"SERIAL%1"_s.arg(i), UsbState::ready, i));
     return devices;
 }
 
@@ -76,8 +78,8 @@ private Q_SLOTS:
     {
         QFETCH(bool, issue);
         PageFixture fixture([](ScriptedBridge &bridge) {
-            bridge.devices = listing({device(u"A"_qs, UsbState::ready, 1), device(u"B"_qs, UsbState::ready, 2)});
-            bridge.outcomes.insert(u"B"_qs, AdbIssue::rejected);
+            bridge.devices = listing({device(u"A"_s, UsbState::ready, 1), device(u"B"_s, UsbState::ready, 2)});
+            bridge.outcomes.insert(u"B"_s, AdbIssue::rejected);
         });
         fixture.page().enableSelected();
         QTRY_VERIFY(!fixture.page().enabling());
@@ -86,8 +88,8 @@ private Q_SLOTS:
             fixture.page().retry();
         }
         fixture.settle();
-        QMetaObject::invokeMethod(fixture.items(u"usb-debugging-guide-card"_qs).first(), "scan");
-        QTRY_VERIFY(!fixture.items(u"dialog-copy"_qs).isEmpty());
+        QMetaObject::invokeMethod(fixture.items(u"usb-debugging-guide-card"_s).first(), "scan");
+        QTRY_VERIFY(!fixture.items(u"dialog-copy"_s).isEmpty());
         fixture.settle();
 
         QStringList seen;
@@ -99,16 +101,16 @@ private Q_SLOTS:
             const auto *background = item->property("background").value<QQuickItem *>();
             QVERIFY2(background, qPrintable(name));
             QVERIFY2(item->height() == 40, qPrintable(name + u' ' + QString::number(item->height())));
-            QVERIFY2(background->height() == 40, qPrintable(name + u" background "_qs + QString::number(background->height())));
+            QVERIFY2(background->height() == 40, qPrintable(name + u" background "_s + QString::number(background->height())));
             QCOMPARE(background->y(), 0.0);
         }
         seen.sort();
-        QStringList expected{u"close-dialog"_qs, u"copy-link"_qs,        u"copy-link"_qs,
-                             u"copyButton"_qs,   u"copyCommandButton"_qs, u"dialog-copy"_qs,
-                             u"enableButton"_qs, u"languageButton"_qs,    u"retryFailed"_qs,
-                             u"show-qr-code"_qs, u"show-qr-code"_qs,      u"toggleAll"_qs};
+        QStringList expected{u"close-dialog"_s, u"copy-link"_s,        u"copy-link"_s,
+                             u"copyButton"_s,   u"copyCommandButton"_s, u"dialog-copy"_s,
+                             u"enableButton"_s, u"languageButton"_s,    u"retryFailed"_s,
+                             u"show-qr-code"_s, u"show-qr-code"_s,      u"toggleAll"_s};
         // The enabled device offers turning off, except while the server cannot be asked.
-        expected << (issue ? u"issueRetry"_qs : u"turnOff"_qs);
+        expected << (issue ? u"issueRetry"_s : u"turnOff"_s);
         expected.sort();
         QCOMPARE(seen, expected);
     }
@@ -116,11 +118,11 @@ private Q_SLOTS:
     // On the full-width button of a narrow window the icon stays beside its label, the two centred.
     void enableIconBesideItsLabel()
     {
-        PageFixture fixture([](ScriptedBridge &bridge) { bridge.devices = listing({device(u"A"_qs)}); },
+        PageFixture fixture([](ScriptedBridge &bridge) { bridge.devices = listing({device(u"A"_s)}); },
                             QSize(360, 640));
-        QQuickItem *enable = fixture.item(u"enableButton"_qs);
-        QQuickItem *icon = named(enable, u"buttonIcon"_qs);
-        QQuickItem *label = named(enable, u"buttonLabel"_qs);
+        QQuickItem *enable = fixture.item(u"enableButton"_s);
+        QQuickItem *icon = named(enable, u"buttonIcon"_s);
+        QQuickItem *label = named(enable, u"buttonLabel"_s);
         QVERIFY(icon && label);
         QCOMPARE(enable->width(), 360.0 - 2 * 16);
         const QRectF iconRect = sceneRect(icon);
@@ -136,18 +138,18 @@ private Q_SLOTS:
     void spinnerTakesTheLabelColour()
     {
         PageFixture fixture([](ScriptedBridge &bridge) {
-            bridge.devices = listing({device(u"A"_qs)});
+            bridge.devices = listing({device(u"A"_s)});
             bridge.holdEnables = true;
         });
         fixture.page().enableSelected();
         fixture.settle();
-        QQuickItem *enable = fixture.item(u"enableButton"_qs);
+        QQuickItem *enable = fixture.item(u"enableButton"_s);
         QVERIFY(!enable->isEnabled());
-        QQuickItem *spinner = fixture.item(u"enableSpinner"_qs);
+        QQuickItem *spinner = fixture.item(u"enableSpinner"_s);
         QVERIFY(spinner);
         const auto *indicator = spinner->property("contentItem").value<QQuickItem *>();
         QCOMPARE(indicator->property("color").value<QColor>(),
-                 named(enable, u"buttonLabel"_qs)->property("color").value<QColor>());
+                 named(enable, u"buttonLabel"_s)->property("color").value<QColor>());
         fixture.bridge().releaseEnable(0);
         QTRY_VERIFY(!fixture.page().enabling());
     }
@@ -156,19 +158,19 @@ private Q_SLOTS:
     void retryIsProminentWhenAlone()
     {
         PageFixture fixture([](ScriptedBridge &bridge) {
-            bridge.devices = listing({device(u"A"_qs, UsbState::ready, 1), device(u"B"_qs, UsbState::ready, 2)});
-            bridge.outcomes.insert(u"B"_qs, AdbIssue::rejected);
+            bridge.devices = listing({device(u"A"_s, UsbState::ready, 1), device(u"B"_s, UsbState::ready, 2)});
+            bridge.outcomes.insert(u"B"_s, AdbIssue::rejected);
         });
         fixture.page().enableSelected();
         QTRY_VERIFY(!fixture.page().enabling());
         fixture.settle();
-        QQuickItem *retry = fixture.item(u"retryFailed"_qs);
-        QQuickItem *enable = fixture.item(u"enableButton"_qs);
+        QQuickItem *retry = fixture.item(u"retryFailed"_s);
+        QQuickItem *enable = fixture.item(u"enableButton"_s);
         QVERIFY(!enable->isEnabled());
         QVERIFY(retry->property("filled").toBool());
         QVERIFY(!enable->property("filled").toBool());
         // With a device ticked again, Enable takes the lead back.
-        fixture.page().setSelected(device(u"A"_qs, UsbState::ready, 1).key(), true);
+        fixture.page().setSelected(device(u"A"_s, UsbState::ready, 1).key(), true);
         fixture.settle();
         QVERIFY(enable->isEnabled());
         QVERIFY(!retry->property("filled").toBool());
@@ -186,10 +188,10 @@ private Q_SLOTS:
     void listPanelOutline()
     {
         QFETCH(bool, dark);
-        PageFixture fixture(PageFixture::Options{QSize(1100, 720), u"en"_qs,
-                                                 [](ScriptedBridge &bridge) { bridge.devices = listing({device(u"A"_qs)}); },
+        PageFixture fixture(PageFixture::Options{QSize(1100, 720), u"en"_s,
+                                                 [](ScriptedBridge &bridge) { bridge.devices = listing({device(u"A"_s)}); },
                                                  dark});
-        QQuickItem *panel = fixture.item(u"listPanel"_qs);
+        QQuickItem *panel = fixture.item(u"listPanel"_s);
         const ColorScheme *colors = fixture.app().theme()->shown();
         QVERIFY(panel->property("color").value<QColor>() != colors->surface);
         const QImage image = fixture.window().grabWindow();
@@ -205,19 +207,19 @@ private Q_SLOTS:
     void headingAndEmptyState()
     {
         PageFixture fixture;
-        QQuickItem *heading = fixture.item(u"devicesHeading"_qs);
+        QQuickItem *heading = fixture.item(u"devicesHeading"_s);
         const qreal emptyY = sceneRect(heading).top();
-        QQuickItem *empty = fixture.item(u"emptyState"_qs);
-        const QRectF panel = sceneRect(fixture.item(u"listPanel"_qs));
+        QQuickItem *empty = fixture.item(u"emptyState"_s);
+        const QRectF panel = sceneRect(fixture.item(u"listPanel"_s));
         const QRectF below(panel.left(), sceneRect(heading).bottom(), panel.width(),
-                           panel.bottom() - sceneRect(heading).bottom() - sceneRect(fixture.item(u"toolbar"_qs)).height());
+                           panel.bottom() - sceneRect(heading).bottom() - sceneRect(fixture.item(u"toolbar"_s)).height());
         QVERIFY2(qAbs(sceneRect(empty).center().y() - below.center().y()) < 24,
-                 qPrintable(u"%1 %2"_qs.arg(sceneRect(empty).center().y()).arg(below.center().y())));
+                 qPrintable(u"%1 %2"_s.arg(sceneRect(empty).center().y()).arg(below.center().y())));
 
-        fixture.bridge().devices = listing({device(u"A"_qs, UsbState::ready, 1), device(u"B"_qs, UsbState::ready, 2)});
+        fixture.bridge().devices = listing({device(u"A"_s, UsbState::ready, 1), device(u"B"_s, UsbState::ready, 2)});
         runSync(fixture.page().refresh());
         fixture.settle();
-        QVERIFY(fixture.item(u"toggleAll"_qs));
+        QVERIFY(fixture.item(u"toggleAll"_s));
         QCOMPARE(sceneRect(heading).top(), emptyY);
     }
 
@@ -227,9 +229,9 @@ private Q_SLOTS:
     {
         PageFixture fixture([](ScriptedBridge &bridge) { bridge.devices = listing(manyDevices(12)); },
                             QSize(1100, 500));
-        QCOMPARE(fixture.item(u"devicePage"_qs)->property("layoutName").toString(), u"wide"_qs);
-        QQuickItem *list = scrollerOf(fixture.item(u"devicesHeading"_qs));
-        QQuickItem *help = fixture.item(u"helpColumn"_qs);
+        QCOMPARE(fixture.item(u"devicePage"_s)->property("layoutName").toString(), u"wide"_s);
+        QQuickItem *list = scrollerOf(fixture.item(u"devicesHeading"_s));
+        QQuickItem *help = fixture.item(u"helpColumn"_s);
         QVERIFY(list && help);
         QVERIFY(list->property("interactive").toBool() && help->property("interactive").toBool());
         wheel(fixture.window(), list, -120 * 3);
@@ -239,29 +241,29 @@ private Q_SLOTS:
         const qreal helpY = help->property("contentY").toReal();
         QVERIFY(listY > 0 && helpY > 0);
 
-        QQuickItem *toggle = fixture.item(u"toggleAll"_qs);
+        QQuickItem *toggle = fixture.item(u"toggleAll"_s);
         toggle->forceActiveFocus();
-        QPointer<QQuickItem> card = fixture.items(u"usb-debugging-guide-card"_qs).first();
+        QPointer<QQuickItem> card = fixture.items(u"usb-debugging-guide-card"_s).first();
 
         fixture.resize(QSize(700, 500));
-        QCOMPARE(fixture.item(u"devicePage"_qs)->property("layoutName").toString(), u"stacked"_qs);
+        QCOMPARE(fixture.item(u"devicePage"_s)->property("layoutName").toString(), u"stacked"_s);
         QCOMPARE(fixture.window().activeFocusItem(), toggle);
         QVERIFY(card);
-        QCOMPARE(scrollerOf(fixture.item(u"devicesHeading"_qs))->property("contentY").toReal(), listY);
+        QCOMPARE(scrollerOf(fixture.item(u"devicesHeading"_s))->property("contentY").toReal(), listY);
 
         fixture.resize(QSize(1100, 500));
         QCOMPARE(fixture.window().activeFocusItem(), toggle);
-        QCOMPARE(scrollerOf(fixture.item(u"devicesHeading"_qs))->property("contentY").toReal(), listY);
-        QCOMPARE(fixture.item(u"helpColumn"_qs)->property("contentY").toReal(), helpY);
+        QCOMPARE(scrollerOf(fixture.item(u"devicesHeading"_s))->property("contentY").toReal(), listY);
+        QCOMPARE(fixture.item(u"helpColumn"_s)->property("contentY").toReal(), helpY);
 
         // An open QR dialog stays open, and so does the card that owns it.
         QMetaObject::invokeMethod(card, "scan");
-        QTRY_COMPARE(fixture.items(u"qr-code"_qs).size(), 1);
-        QTRY_VERIFY(fixture.items(u"close-dialog"_qs).first()->hasActiveFocus());
+        QTRY_COMPARE(fixture.items(u"qr-code"_s).size(), 1);
+        QTRY_VERIFY(fixture.items(u"close-dialog"_s).first()->hasActiveFocus());
         fixture.resize(QSize(700, 500));
         QVERIFY(card);
-        QTRY_COMPARE(fixture.items(u"qr-code"_qs).size(), 1);
-        QVERIFY2(fixture.items(u"close-dialog"_qs).first()->hasActiveFocus(),
+        QTRY_COMPARE(fixture.items(u"qr-code"_s).size(), 1);
+        QVERIFY2(fixture.items(u"close-dialog"_s).first()->hasActiveFocus(),
                  fixture.window().activeFocusItem() ? fixture.window().activeFocusItem()->metaObject()->className() : "none");
     }
 };

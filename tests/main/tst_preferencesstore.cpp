@@ -12,6 +12,8 @@
 #include <QTest>
 #include <QThread>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QByteArray readAll(const QString &path)
@@ -45,19 +47,19 @@ private Q_SLOTS:
     {
         m_dir.emplace();
         QVERIFY(m_dir->isValid());
-        m_path = m_dir->filePath(u"preferences.json"_qs);
+        m_path = m_dir->filePath(u"preferences.json"_s);
     }
 
     void noFileUntilTheFirstSave()
     {
-        const QString path = m_dir->filePath(u"roaming/com.quenby/Pelmora/preferences.json"_qs);
+        const QString path = m_dir->filePath(u"roaming/com.quenby/Pelmora/preferences.json"_s);
         PreferencesStore store(path);
         QCOMPARE(runSync(store.languageTag()), std::nullopt);
         QVERIFY(!QFile::exists(path));
 
-        runSync(store.saveLanguageTag(u"pt-BR"_qs));
+        runSync(store.saveLanguageTag(u"pt-BR"_s));
         QCOMPARE(readAll(path), QByteArray(R"({"languageTag":"pt-BR"})"));
-        QCOMPARE(runSync(PreferencesStore(path).languageTag()), u"pt-BR"_qs);
+        QCOMPARE(runSync(PreferencesStore(path).languageTag()), u"pt-BR"_s);
     }
 
     // Reads the tag of a file, then saves a tag and removes it again. A file that is not valid JSON
@@ -72,16 +74,16 @@ private Q_SLOTS:
 
         QTest::newRow("empty object") << QByteArray("{}") << QString() << QByteArray("{}");
         QTest::newRow("empty file") << QByteArray() << QString() << QByteArray("{}");
-        QTest::newRow("tag") << QByteArray(R"({"languageTag":"sr-Latn"})") << u"sr-Latn"_qs
+        QTest::newRow("tag") << QByteArray(R"({"languageTag":"sr-Latn"})") << u"sr-Latn"_s
                              << QByteArray("{}");
         QTest::newRow("other members")
             << QByteArray(
                    R"({"window":{"w":800,"h":600.5},"languageTag":"de","z":[1,"two",null,true,-3e-7]})")
-            << u"de"_qs << QByteArray(R"({"window":{"h":600.5,"w":800},"z":[1,"two",null,true,-3e-07]})");
+            << u"de"_s << QByteArray(R"({"window":{"h":600.5,"w":800},"z":[1,"two",null,true,-3e-07]})");
         QTest::newRow("formatted") << QByteArray("{\n  \"languageTag\" : \"fa\",\n  \"x\" : \"y\"\n}\n")
-                                   << u"fa"_qs << QByteArray(R"({"x":"y"})");
+                                   << u"fa"_s << QByteArray(R"({"x":"y"})");
         QTest::newRow("non-ASCII") << QByteArray(R"({"name":"Ελληνικά 日本語 😀","languageTag":"el"})")
-                                   << u"el"_qs << QByteArray(R"({"name":"Ελληνικά 日本語 😀"})");
+                                   << u"el"_s << QByteArray(R"({"name":"Ελληνικά 日本語 😀"})");
         QTest::newRow("number tag") << QByteArray(R"({"languageTag":42,"b":"c"})") << QString()
                                     << QByteArray(R"({"b":"c"})");
         QTest::newRow("null tag") << QByteArray(R"({"languageTag":null})") << QString() << QByteArray("{}");
@@ -114,17 +116,17 @@ private Q_SLOTS:
         QCOMPARE(runSync(store.languageTag()), tag.isNull() ? std::nullopt : std::optional(tag));
 
         if (others.isEmpty()) {
-            QVERIFY_THROWS_EXCEPTION(PreferencesFailure, runSync(store.saveLanguageTag(u"fr"_qs)));
+            QVERIFY_THROWS_EXCEPTION(PreferencesFailure, runSync(store.saveLanguageTag(u"fr"_s)));
             QVERIFY_THROWS_EXCEPTION(PreferencesFailure, runSync(store.saveLanguageTag(std::nullopt)));
             QCOMPARE(readAll(m_path), content);
             QCOMPARE(runSync(store.languageTag()), std::nullopt);
         } else {
             QVERIFY(compact(others) == others);
-            runSync(store.saveLanguageTag(u"fr"_qs));
+            runSync(store.saveLanguageTag(u"fr"_s));
             QJsonObject expected = QJsonDocument::fromJson(others).object();
-            expected.insert(u"languageTag"_qs, u"fr"_qs);
+            expected.insert(u"languageTag"_s, u"fr"_s);
             QCOMPARE(readAll(m_path), QJsonDocument(expected).toJson(QJsonDocument::Compact));
-            QCOMPARE(runSync(PreferencesStore(m_path).languageTag()), u"fr"_qs);
+            QCOMPARE(runSync(PreferencesStore(m_path).languageTag()), u"fr"_s);
 
             runSync(store.saveLanguageTag(std::nullopt));
             QCOMPARE(readAll(m_path), others);
@@ -137,19 +139,19 @@ private Q_SLOTS:
     {
         writeAll(m_path, "{ \"a\" : [ 1 , 2 ] }\n");
         PreferencesStore store(m_path);
-        runSync(store.remove(u"languageTag"_qs));
+        runSync(store.remove(u"languageTag"_s));
         QCOMPARE(readAll(m_path), QByteArray(R"({"a":[1,2]})"));
     }
 
     void savesLandInTheOrderMade()
     {
         PreferencesStore store(m_path);
-        QCoro::Task<> first = store.saveLanguageTag(u"A"_qs);
-        QCoro::Task<> second = store.saveLanguageTag(u"B"_qs);
+        QCoro::Task<> first = store.saveLanguageTag(u"A"_s);
+        QCoro::Task<> second = store.saveLanguageTag(u"B"_s);
         runSync(std::move(second));
         runSync(std::move(first));
         QCOMPARE(readAll(m_path), QByteArray(R"({"languageTag":"B"})"));
-        QCOMPARE(runSync(store.languageTag()), u"B"_qs);
+        QCOMPARE(runSync(store.languageTag()), u"B"_s);
     }
 
     // The file is read once: what others write to it later is neither seen nor kept.
@@ -157,30 +159,30 @@ private Q_SLOTS:
     {
         writeAll(m_path, R"({"languageTag":"de"})");
         PreferencesStore store(m_path);
-        QCOMPARE(runSync(store.languageTag()), u"de"_qs);
+        QCOMPARE(runSync(store.languageTag()), u"de"_s);
 
         writeAll(m_path, R"({"languageTag":"fr","extra":1})");
-        QCOMPARE(runSync(store.languageTag()), u"de"_qs);
-        runSync(store.setString(u"other"_qs, u"x"_qs));
+        QCOMPARE(runSync(store.languageTag()), u"de"_s);
+        runSync(store.setString(u"other"_s, u"x"_s));
         QCOMPARE(readAll(m_path), QByteArray(R"({"languageTag":"de","other":"x"})"));
-        QCOMPARE(runSync(store.string(u"other"_qs)), u"x"_qs);
+        QCOMPARE(runSync(store.string(u"other"_s)), u"x"_s);
     }
 
     void failedWriteIsLoggedAndThrown()
     {
         // A file where the folder should be: neither the folder nor the file can be made.
-        writeAll(m_dir->filePath(u"blocker"_qs), "not a folder");
-        const QString path = m_dir->filePath(u"blocker/preferences.json"_qs);
+        writeAll(m_dir->filePath(u"blocker"_s), "not a folder");
+        const QString path = m_dir->filePath(u"blocker/preferences.json"_s);
         const LogCapture log;
         PreferencesStore store(path);
         QCOMPARE(runSync(store.languageTag()), std::nullopt);
 
-        QVERIFY_THROWS_EXCEPTION(PreferencesFailure, runSync(store.saveLanguageTag(u"de"_qs)));
+        QVERIFY_THROWS_EXCEPTION(PreferencesFailure, runSync(store.saveLanguageTag(u"de"_s)));
         QCOMPARE(log.lines().size(), 1);
         QVERIFY2(log.lines().constFirst().startsWith(u"pelmora.main: "),
                  qPrintable(log.lines().constFirst()));
         QVERIFY2(log.lines().constFirst().contains(path), qPrintable(log.lines().constFirst()));
-        QCOMPARE(readAll(m_dir->filePath(u"blocker"_qs)), QByteArray("not a folder"));
+        QCOMPARE(readAll(m_dir->filePath(u"blocker"_s)), QByteArray("not a folder"));
     }
 
     // A full disk: the save fails naming the system's reason, and the old file stays whole.
@@ -189,14 +191,14 @@ private Q_SLOTS:
         const QByteArray before = R"({"languageTag":"de","window":{"w":800}})";
         writeAll(m_path, before);
         QProcess child;
-        child.start(QStringLiteral(PELMORA_SAVE_ONCE), {m_path, u"fr"_qs});
+        child.start(QStringLiteral(PELMORA_SAVE_ONCE), {m_path, u"fr"_s});
         QVERIFY(child.waitForFinished(30000));
         const QString output = QString::fromLocal8Bit(child.readAllStandardOutput()).trimmed();
         QCOMPARE(child.exitCode(), 1);
         // RLIMIT_FSIZE makes the write fail with EFBIG; a full disk would say "No space left on device".
         QVERIFY2(output.startsWith(u"failed: ") && output.contains(u"File too large"), qPrintable(output));
         QCOMPARE(readAll(m_path), before);
-        QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{u"preferences.json"_qs});
+        QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{u"preferences.json"_s});
     }
 
     // Left by saves killed half-way: ours go at the first access, whatever else is there stays.
@@ -212,16 +214,16 @@ private Q_SLOTS:
         QFETCH(bool, fileExists);
         if (fileExists)
             writeAll(m_path, R"({"languageTag":"de"})");
-        const QStringList stale = {u"preferences.json.aB3xZ9"_qs, u"preferences.json.000000"_qs};
-        const QStringList kept = {u"preferences.json.bak"_qs, u"preferences.json.aB3xZ9x"_qs,
-                                  u"other.json.aB3xZ9"_qs, u"preferences.json.aB-xZ9"_qs};
+        const QStringList stale = {u"preferences.json.aB3xZ9"_s, u"preferences.json.000000"_s};
+        const QStringList kept = {u"preferences.json.bak"_s, u"preferences.json.aB3xZ9x"_s,
+                                  u"other.json.aB3xZ9"_s, u"preferences.json.aB-xZ9"_s};
         for (const QString &name : stale + kept)
             writeAll(m_dir->filePath(name), R"({"languageTag":"fr"})");
         PreferencesStore store(m_path);
-        QCOMPARE(runSync(store.languageTag()), fileExists ? std::optional(u"de"_qs) : std::nullopt);
+        QCOMPARE(runSync(store.languageTag()), fileExists ? std::optional(u"de"_s) : std::nullopt);
         QStringList expected = kept;
         if (fileExists)
-            expected.append(u"preferences.json"_qs);
+            expected.append(u"preferences.json"_s);
         expected.sort();
         QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files, QDir::Name), expected);
     }
@@ -231,7 +233,7 @@ private Q_SLOTS:
         const LogCapture log;
         PreferencesStore store{QString()};
         QCOMPARE(runSync(store.languageTag()), std::nullopt);
-        runSync(store.saveLanguageTag(u"de"_qs));
+        runSync(store.saveLanguageTag(u"de"_s));
         runSync(store.saveLanguageTag(std::nullopt));
         QCOMPARE(runSync(store.languageTag()), std::nullopt);
         QCOMPARE(log.lines(), QStringList());
@@ -242,7 +244,7 @@ private Q_SLOTS:
     void killedWhileSaving()
     {
         const QString padding(256 * 1024, u'p');
-        writeAll(m_path, QJsonDocument(QJsonObject{{u"languageTag"_qs, u"A"_qs}, {u"padding"_qs, padding}})
+        writeAll(m_path, QJsonDocument(QJsonObject{{u"languageTag"_s, u"A"_s}, {u"padding"_s, padding}})
                              .toJson(QJsonDocument::Compact));
         const quint32 seed = QRandomGenerator::global()->generate();
         QRandomGenerator random(seed);
@@ -260,11 +262,11 @@ private Q_SLOTS:
 
             QJsonParseError error;
             const QJsonDocument document = QJsonDocument::fromJson(readAll(m_path), &error);
-            const QString where = u"after kill %1: "_qs.arg(i);
+            const QString where = u"after kill %1: "_s.arg(i);
             QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(where + error.errorString()));
-            const QString tag = document.object().value(u"languageTag"_qs).toString();
-            QVERIFY2(tag == u"A"_qs || tag == u"B"_qs, qPrintable(where + tag));
-            QVERIFY2(document.object().value(u"padding"_qs).toString() == padding, qPrintable(where));
+            const QString tag = document.object().value(u"languageTag"_s).toString();
+            QVERIFY2(tag == u"A"_s || tag == u"B"_s, qPrintable(where + tag));
+            QVERIFY2(document.object().value(u"padding"_s).toString() == padding, qPrintable(where));
         }
     }
 
@@ -273,9 +275,9 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("dataHome");
         QTest::addColumn<QString>("folder");
 
-        const QString home = QDir::homePath() + u"/.local/share/com.quenby/Pelmora"_qs;
-        QTest::newRow("set") << QByteArray("/srv/data") << u"/srv/data/com.quenby/Pelmora"_qs;
-        QTest::newRow("trailing slash") << QByteArray("/srv/data/") << u"/srv/data/com.quenby/Pelmora"_qs;
+        const QString home = QDir::homePath() + u"/.local/share/com.quenby/Pelmora"_s;
+        QTest::newRow("set") << QByteArray("/srv/data") << u"/srv/data/com.quenby/Pelmora"_s;
+        QTest::newRow("trailing slash") << QByteArray("/srv/data/") << u"/srv/data/com.quenby/Pelmora"_s;
         QTest::newRow("unset") << QByteArray() << home;
         QTest::newRow("relative") << QByteArray("data") << home;
     }
@@ -296,7 +298,7 @@ private Q_SLOTS:
         const QString path = PreferencesStore::defaultFilePath();
         wasSet ? qputenv("XDG_DATA_HOME", saved) : qunsetenv("XDG_DATA_HOME");
 
-        QCOMPARE(path, folder + u"/preferences.json"_qs);
+        QCOMPARE(path, folder + u"/preferences.json"_s);
     }
 
 private:

@@ -11,13 +11,15 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 void runIp(const QStringList &arguments)
 {
-    QString ip = QStandardPaths::findExecutable(u"ip"_qs);
+    QString ip = QStandardPaths::findExecutable(u"ip"_s);
     if (ip.isEmpty())
-        ip = QStandardPaths::findExecutable(u"ip"_qs, {u"/usr/sbin"_qs, u"/sbin"_qs});
+        ip = QStandardPaths::findExecutable(u"ip"_s, {u"/usr/sbin"_s, u"/sbin"_s});
     QProcess process;
     process.start(ip, arguments);
     if (!process.waitForFinished(10000) || process.exitStatus() != QProcess::NormalExit ||
@@ -56,21 +58,21 @@ NetworkScene::~NetworkScene()
         ::close(descriptor);
     m_servers.clear();
     for (const QString &cidr : std::as_const(m_added))
-        runIp({u"addr"_qs, u"del"_qs, cidr, u"dev"_qs, u"lo"_qs});
+        runIp({u"addr"_s, u"del"_s, cidr, u"dev"_s, u"lo"_s});
 }
 
 void NetworkScene::addToLoopback(const QString &cidr, bool route)
 {
-    QStringList arguments{u"addr"_qs, u"add"_qs, cidr, u"dev"_qs, u"lo"_qs};
+    QStringList arguments{u"addr"_s, u"add"_s, cidr, u"dev"_s, u"lo"_s};
     if (!route)
-        arguments.append(u"noprefixroute"_qs);
+        arguments.append(u"noprefixroute"_s);
     runIp(arguments);
     m_added.append(cidr);
 }
 
 QTcpServer &NetworkScene::answering(const QString &address, quint16 port)
 {
-    addToLoopback(address + u"/32"_qs, true);
+    addToLoopback(address + u"/32"_s, true);
     auto server = std::make_unique<QTcpServer>();
     if (!server->listen(QHostAddress(address), port))
         qFatal("cannot listen on %s:%u: %s", qPrintable(address), port, qPrintable(server->errorString()));
@@ -80,12 +82,12 @@ QTcpServer &NetworkScene::answering(const QString &address, quint16 port)
 
 void NetworkScene::refusing(const QString &address)
 {
-    addToLoopback(address + u"/32"_qs, true);
+    addToLoopback(address + u"/32"_s, true);
 }
 
 void NetworkScene::silent(const QString &address, quint16 port)
 {
-    addToLoopback(address + u"/32"_qs, true);
+    addToLoopback(address + u"/32"_s, true);
     m_descriptors.append(ipv4Socket(address, port, true));
     // A backlog of 0 holds one connection; the others wait for room that never comes.
     for (int i = 0; i < 3; ++i)

@@ -6,6 +6,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QString fromView(std::string_view text)
@@ -30,14 +32,13 @@ std::optional<CatalogueFile::Pattern> parsePattern(const QString &text, const QS
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
         if (c.category() == QChar::Other_Control) {
-            problems << QStringLiteral("%1: control character U+%2 in the text")
-                            .arg(where)
-                            .arg(c.unicode(), 4, 16, QChar(u'0'));
+            problems << u"%1: control character U+%2 in the text"_s.arg(where).arg(c.unicode(), 4, 16,
+                                                                                   QChar(u'0'));
             ok = false;
             continue;
         }
         if (c == u'}') {
-            problems << QStringLiteral("%1: \"}\" without a matching \"{\"").arg(where);
+            problems << u"%1: \"}\" without a matching \"{\""_s.arg(where);
             ok = false;
             continue;
         }
@@ -49,22 +50,19 @@ std::optional<CatalogueFile::Pattern> parsePattern(const QString &text, const QS
         while (end < text.size() && isIdentifierChar(text.at(end)))
             ++end;
         if (end >= text.size() || text.at(end) != u'}' || end == i + 1) {
-            problems
-                << QStringLiteral("%1: \"{\" that does not start a placeholder such as {name}").arg(where);
+            problems << u"%1: \"{\" that does not start a placeholder such as {name}"_s.arg(where);
             ok = false;
             continue;
         }
         const QString name = text.mid(i + 1, end - i - 1);
         if (!allowed.contains(name)) {
             problems << (allowed.isEmpty()
-                             ? QStringLiteral("%1: placeholder {%2} in a text that takes no parameters")
-                                   .arg(where, name)
-                             : QStringLiteral("%1: unknown placeholder {%2} (expected %3)")
-                                   .arg(where, name,
-                                        QLatin1Char('{') + allowed.join(QStringLiteral("}, {")) + u'}'));
+                             ? u"%1: placeholder {%2} in a text that takes no parameters"_s.arg(where, name)
+                             : u"%1: unknown placeholder {%2} (expected %3)"_s.arg(
+                                   where, name, QLatin1Char('{') + allowed.join(u"}, {"_s) + u'}'));
             ok = false;
         } else if (used.contains(name)) {
-            problems << QStringLiteral("%1: placeholder {%2} appears more than once").arg(where, name);
+            problems << u"%1: placeholder {%2} appears more than once"_s.arg(where, name);
             ok = false;
         }
         used << name;
@@ -88,7 +86,7 @@ bool requirePlaceholders(const CatalogueFile::Pattern &pattern, const QStringLis
         const bool present = std::any_of(pattern.begin(), pattern.end(),
                                          [&](const auto &s) { return s.placeholder && s.text == name; });
         if (!present) {
-            problems << QStringLiteral("%1: placeholder {%2} is missing").arg(where, name);
+            problems << u"%1: placeholder {%2} is missing"_s.arg(where, name);
             ok = false;
         }
     }
@@ -101,20 +99,19 @@ std::optional<CatalogueFile> CatalogueFile::read(const QString &path, bool regio
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        errors << QStringLiteral("%1: cannot read the file: %2").arg(path, file.errorString());
+        errors << u"%1: cannot read the file: %2"_s.arg(path, file.errorString());
         return std::nullopt;
     }
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &parseError);
     if (parseError.error != QJsonParseError::NoError) {
-        errors << QStringLiteral("%1: not valid JSON at byte %2: %3")
-                      .arg(path)
+        errors << u"%1: not valid JSON at byte %2: %3"_s.arg(path)
                       .arg(parseError.offset)
                       .arg(parseError.errorString());
         return std::nullopt;
     }
     if (!document.isObject()) {
-        errors << QStringLiteral("%1: the top level must be one JSON object").arg(path);
+        errors << u"%1: the top level must be one JSON object"_s.arg(path);
         return std::nullopt;
     }
     const QJsonObject object = document.object();
@@ -126,7 +123,7 @@ std::optional<CatalogueFile> CatalogueFile::read(const QString &path, bool regio
         known << fromView(schema.key);
     for (auto it = object.begin(); it != object.end(); ++it) {
         if (!known.contains(it.key()))
-            problems << QStringLiteral("unknown key \"%1\"").arg(it.key());
+            problems << u"unknown key \"%1\""_s.arg(it.key());
     }
 
     for (const MessageSchema &schema : messageSchemas) {
@@ -134,7 +131,7 @@ std::optional<CatalogueFile> CatalogueFile::read(const QString &path, bool regio
         const auto value = object.constFind(key);
         if (value == object.constEnd()) {
             if (!regional)
-                problems << QStringLiteral("missing key \"%1\"").arg(key);
+                problems << u"missing key \"%1\""_s.arg(key);
             continue;
         }
         QStringList parameters;
@@ -144,9 +141,8 @@ std::optional<CatalogueFile> CatalogueFile::read(const QString &path, bool regio
         }
         if (schema.plural) {
             if (!value->isObject()) {
-                problems << QStringLiteral(
-                                "%1: must be an object of plural forms (zero, one, two, few, many, other)")
-                                .arg(key);
+                problems << u"%1: must be an object of plural forms (zero, one, two, few, many, other)"_s.arg(
+                    key);
                 continue;
             }
             const QJsonObject forms = value->toObject();
@@ -155,15 +151,14 @@ std::optional<CatalogueFile> CatalogueFile::read(const QString &path, bool regio
                 formNames << fromView(name);
             QMap<QString, Pattern> plural;
             for (auto form = forms.begin(); form != forms.end(); ++form) {
-                const QString where = QStringLiteral("%1.%2").arg(key, form.key());
+                const QString where = u"%1.%2"_s.arg(key, form.key());
                 if (!formNames.contains(form.key())) {
-                    problems << QStringLiteral(
-                                    "%1: unknown plural form (expected zero, one, two, few, many, other)")
-                                    .arg(where);
+                    problems << u"%1: unknown plural form (expected zero, one, two, few, many, other)"_s.arg(
+                        where);
                     continue;
                 }
                 if (!form->isString() || form->toString().trimmed().isEmpty()) {
-                    problems << QStringLiteral("%1: must be a non-empty string").arg(where);
+                    problems << u"%1: must be a non-empty string"_s.arg(where);
                     continue;
                 }
                 // The zero form is only ever shown for 0 and writes no number.
@@ -175,14 +170,13 @@ std::optional<CatalogueFile> CatalogueFile::read(const QString &path, bool regio
             }
             for (const char *required : {"zero", "other"}) {
                 if (!forms.contains(QLatin1String(required)))
-                    problems << QStringLiteral("%1: the \"%2\" form is required")
-                                    .arg(key, QLatin1String(required));
+                    problems << u"%1: the \"%2\" form is required"_s.arg(key, QLatin1String(required));
             }
             catalogue.m_plural = plural;
             continue;
         }
         if (!value->isString() || value->toString().trimmed().isEmpty()) {
-            problems << QStringLiteral("%1: must be a non-empty string").arg(key);
+            problems << u"%1: must be a non-empty string"_s.arg(key);
             continue;
         }
         if (const auto pattern = parsePattern(value->toString(), parameters, key, problems)) {
@@ -194,8 +188,7 @@ std::optional<CatalogueFile> CatalogueFile::read(const QString &path, bool regio
     const QString selectionKey = fromView(textSelectionKey);
     if (const auto value = object.constFind(selectionKey); value != object.constEnd()) {
         if (!value->isObject()) {
-            problems << QStringLiteral("%1: must be an object of the seven selection-menu labels")
-                            .arg(selectionKey);
+            problems << u"%1: must be an object of the seven selection-menu labels"_s.arg(selectionKey);
         } else {
             const QJsonObject labels = value->toObject();
             QMap<QString, QString> texts;
@@ -204,27 +197,27 @@ std::optional<CatalogueFile> CatalogueFile::read(const QString &path, bool regio
                 names << fromView(name);
             for (auto it = labels.begin(); it != labels.end(); ++it) {
                 if (!names.contains(it.key()))
-                    problems << QStringLiteral("%1: unknown label \"%2\"").arg(selectionKey, it.key());
+                    problems << u"%1: unknown label \"%2\""_s.arg(selectionKey, it.key());
             }
             for (const QString &name : names) {
                 const QString where = selectionKey + u'.' + name;
                 const auto label = labels.constFind(name);
                 if (label == labels.constEnd())
-                    problems << QStringLiteral("%1: missing").arg(where);
+                    problems << u"%1: missing"_s.arg(where);
                 else if (!label->isString() || label->toString().trimmed().isEmpty())
-                    problems << QStringLiteral("%1: must be a non-empty string").arg(where);
+                    problems << u"%1: must be a non-empty string"_s.arg(where);
                 else if (parsePattern(label->toString(), {}, where, problems))
                     texts.insert(name, label->toString());
             }
             catalogue.m_textSelection = texts;
         }
     } else if (!regional) {
-        problems << QStringLiteral("missing key \"%1\"").arg(selectionKey);
+        problems << u"missing key \"%1\""_s.arg(selectionKey);
     }
 
     if (!problems.isEmpty()) {
         for (const QString &problem : std::as_const(problems))
-            errors << path + QStringLiteral(": ") + problem;
+            errors << path + u": "_s + problem;
         return std::nullopt;
     }
     return catalogue;

@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QTextStream>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QString fromView(std::string_view text)
@@ -16,18 +18,18 @@ QString fromView(std::string_view text)
 // the generated sources are plain ASCII whatever the compiler's source encoding.
 QString literal(const QString &text)
 {
-    QString out = QStringLiteral("QStringLiteral(\"");
+    QString out = u"QStringLiteral(\""_s;
     for (const char32_t c : text.toUcs4()) {
         if (c == U'"' || c == U'\\')
             out += u'\\' + QChar(char16_t(c));
         else if (c >= 0x20 && c < 0x7f)
             out += QChar(char16_t(c));
         else if (c <= 0xffff)
-            out += QStringLiteral("\\u%1").arg(uint(c), 4, 16, QChar(u'0'));
+            out += u"\\u%1"_s.arg(uint(c), 4, 16, QChar(u'0'));
         else
-            out += QStringLiteral("\\U%1").arg(uint(c), 8, 16, QChar(u'0'));
+            out += u"\\U%1"_s.arg(uint(c), 8, 16, QChar(u'0'));
     }
-    return out + QStringLiteral("\")");
+    return out + u"\")"_s;
 }
 
 QString expression(const CatalogueFile::Pattern &pattern, const MessageSchema &schema)
@@ -44,13 +46,13 @@ QString expression(const CatalogueFile::Pattern &pattern, const MessageSchema &s
                 integer = parameter.type == "int";
         }
         // QString::number writes plain ASCII digits, never the locale's.
-        parts << (integer ? QStringLiteral("QString::number(%1)").arg(segment.text) : segment.text);
+        parts << (integer ? u"QString::number(%1)"_s.arg(segment.text) : segment.text);
     }
     if (parts.isEmpty())
-        return QStringLiteral("QString()");
+        return u"QString()"_s;
     if (parts.size() == 1 && pattern.first().placeholder && !parts.first().startsWith(u'Q'))
-        return QStringLiteral("QString(%1)").arg(parts.first());
-    return parts.join(QStringLiteral(" + "));
+        return u"QString(%1)"_s.arg(parts.first());
+    return parts.join(u" + "_s);
 }
 
 QString signature(const MessageSchema &schema, const QString &qualifier)
@@ -59,12 +61,10 @@ QString signature(const MessageSchema &schema, const QString &qualifier)
     for (const MessageParameter &parameter : schema.parameters) {
         if (parameter.name.empty())
             continue;
-        parameters << (parameter.type == "int" ? QStringLiteral("qint64 ")
-                                               : QStringLiteral("const QString &")) +
+        parameters << (parameter.type == "int" ? u"qint64 "_s : u"const QString &"_s) +
                           fromView(parameter.name);
     }
-    return QStringLiteral("QString %1%2(%3) const")
-        .arg(qualifier, fromView(schema.key), parameters.join(u", "));
+    return u"QString %1%2(%3) const"_s.arg(qualifier, fromView(schema.key), parameters.join(u", "));
 }
 
 QString pluralBody(const QMap<QString, CatalogueFile::Pattern> &forms, const MessageSchema &schema)
@@ -72,7 +72,7 @@ QString pluralBody(const QMap<QString, CatalogueFile::Pattern> &forms, const Mes
     QString body;
     QTextStream out(&body);
     const auto flag = [&](const char *name) {
-        return forms.contains(QLatin1String(name)) ? QStringLiteral("true") : QStringLiteral("false");
+        return forms.contains(QLatin1String(name)) ? u"true"_s : u"false"_s;
     };
     out << "    const PluralForm form = pluralForm(count, PluralForms{.one = " << flag("one")
         << ", .two = " << flag("two") << ", .few = " << flag("few") << ", .many = " << flag("many")
@@ -84,20 +84,20 @@ QString pluralBody(const QMap<QString, CatalogueFile::Pattern> &forms, const Mes
         out << "    if (form == PluralForm::" << key << ")\n        return "
             << expression(forms.value(key), schema) << ";\n";
     }
-    out << "    return " << expression(forms.value(QStringLiteral("other")), schema) << ";\n";
+    out << "    return " << expression(forms.value(u"other"_s), schema) << ";\n";
     return body;
 }
 
 QString headerName(const QString &tag)
 {
-    return CatalogueWriter::className(tag).toLower() + QStringLiteral(".h");
+    return CatalogueWriter::className(tag).toLower() + u".h"_s;
 }
 
 } // namespace
 
 QString CatalogueWriter::className(const QString &tag)
 {
-    QString name = QStringLiteral("AppLocalizations");
+    QString name = u"AppLocalizations"_s;
     for (const QString &part : tag.split(u'-'))
         name += part.left(1).toUpper() + part.mid(1).toLower();
     return name;
@@ -108,18 +108,17 @@ bool CatalogueWriter::writeCatalogue(const QString &tag, const CatalogueFile &fi
     const qsizetype dash = tag.indexOf(u'-');
     const bool regional = dash >= 0;
     const QString name = className(tag);
-    const QString base = regional ? className(tag.left(dash)) : QStringLiteral("AppLocalizations");
+    const QString base = regional ? className(tag.left(dash)) : u"AppLocalizations"_s;
     const QString canonicalName = QString(tag).replace(u'-', u'_');
     const QString banner =
-        QStringLiteral("// Generated from %1 by pelmora_l10n_gen. Edit the resource file, not this one.\n")
-            .arg(sourceName);
+        u"// Generated from %1 by pelmora_l10n_gen. Edit the resource file, not this one.\n"_s.arg(
+            sourceName);
 
     QString header;
     QTextStream h(&header);
     h << banner << "#pragma once\n\n#include \""
-      << (regional ? headerName(tag.left(dash)) : QStringLiteral("applocalizations.h")) << "\"\n\nclass "
-      << name << (regional ? " final" : "") << " : public " << base << "\n{\npublic:\n    " << name
-      << "();\n";
+      << (regional ? headerName(tag.left(dash)) : u"applocalizations.h"_s) << "\"\n\nclass " << name
+      << (regional ? " final" : "") << " : public " << base << "\n{\npublic:\n    " << name << "();\n";
     QString source;
     QTextStream s(&source);
     s << banner << "#include \"" << headerName(tag) << "\"\n\n";
@@ -136,7 +135,7 @@ bool CatalogueWriter::writeCatalogue(const QString &tag, const CatalogueFile &fi
         if (!file.has(key))
             continue;
         h << "    " << signature(schema, QString()) << " override;\n";
-        s << "\n" << signature(schema, name + QStringLiteral("::")) << "\n{\n";
+        s << "\n" << signature(schema, name + u"::"_s) << "\n{\n";
         if (schema.plural)
             s << pluralBody(file.pluralForms(), schema);
         else
@@ -148,14 +147,12 @@ bool CatalogueWriter::writeCatalogue(const QString &tag, const CatalogueFile &fi
     h << "};\n";
     h.flush();
     s.flush();
-    return writeIfChanged(headerName(tag), header) &&
-           writeIfChanged(name.toLower() + QStringLiteral(".cpp"), source);
+    return writeIfChanged(headerName(tag), header) && writeIfChanged(name.toLower() + u".cpp"_s, source);
 }
 
 bool CatalogueWriter::writeLookups(const QList<std::pair<QString, const CatalogueFile *>> &locales)
 {
-    const QString banner =
-        QStringLiteral("// Generated by pelmora_l10n_gen from the resource files. Do not edit.\n");
+    const QString banner = u"// Generated by pelmora_l10n_gen from the resource files. Do not edit.\n"_s;
     QString catalogues;
     QTextStream c(&catalogues);
     c << banner << "#include \"applocalizations.h\"\n#include \"unsupportedlocaleerror.h\"\n\n";
@@ -190,8 +187,7 @@ bool CatalogueWriter::writeLookups(const QList<std::pair<QString, const Catalogu
         QStringList values;
         for (std::string_view name : textSelectionLabels)
             values << literal(texts.value(fromView(name)));
-        return QStringLiteral("MaterialLocalizations({") +
-               values.join(QStringLiteral(",\n") + QString(38, u' ')) + QStringLiteral("})");
+        return u"MaterialLocalizations({"_s + values.join(u",\n"_s + QString(38, u' ')) + u"})"_s;
     };
     // Regional variants without a set of their own fall through to their language.
     for (const auto &[tag, file] : locales) {
@@ -209,8 +205,8 @@ bool CatalogueWriter::writeLookups(const QList<std::pair<QString, const Catalogu
     l << "    return std::nullopt;\n}\n";
     l.flush();
 
-    return writeIfChanged(QStringLiteral("lookupapplocalizations.cpp"), catalogues) &&
-           writeIfChanged(QStringLiteral("lookupmateriallocalizations.cpp"), labels);
+    return writeIfChanged(u"lookupapplocalizations.cpp"_s, catalogues) &&
+           writeIfChanged(u"lookupmateriallocalizations.cpp"_s, labels);
 }
 
 bool CatalogueWriter::writeIfChanged(const QString &name, const QString &text)

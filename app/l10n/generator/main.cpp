@@ -16,6 +16,8 @@
 #include <cstdio>
 #include <map>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 void report(const char *kind, const QString &message)
@@ -30,7 +32,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const QStringList arguments = app.arguments();
     if (arguments.size() < 4) {
-        report("error", QStringLiteral("usage: pelmora_l10n_gen <translations-dir> <output-dir> <tag>..."));
+        report("error", u"usage: pelmora_l10n_gen <translations-dir> <output-dir> <tag>..."_s);
         return 2;
     }
     const QDir translations(arguments.at(1));
@@ -41,8 +43,7 @@ int main(int argc, char **argv)
     for (std::u16string_view tag : supportedLocaleTags)
         expected << QString::fromUtf16(tag.data(), qsizetype(tag.size()));
     if (tags != expected) {
-        report("error",
-               QStringLiteral("the locale list from CMake differs from supportedtags.h; keep them equal"));
+        report("error", u"the locale list from CMake differs from supportedtags.h; keep them equal"_s);
         return 2;
     }
 
@@ -50,7 +51,7 @@ int main(int argc, char **argv)
     std::map<QString, CatalogueFile> files;
     QStringList missing;
     for (const QString &tag : tags) {
-        const QString path = translations.filePath(tag + QStringLiteral(".json"));
+        const QString path = translations.filePath(tag + u".json"_s);
         if (!QFileInfo::exists(path)) {
             missing << tag;
             continue;
@@ -58,22 +59,20 @@ int main(int argc, char **argv)
         if (auto file = CatalogueFile::read(path, tag.contains(u'-'), errors))
             files.emplace(tag, std::move(*file));
     }
-    if (!files.contains(QStringLiteral("en")) && !missing.contains(QStringLiteral("en")) && errors.isEmpty())
-        errors << QStringLiteral("en.json could not be read");
-    if (missing.contains(QStringLiteral("en")))
-        errors << translations.filePath(QStringLiteral("en.json")) +
-                      QStringLiteral(": missing; every catalogue builds on it");
+    if (!files.contains(u"en"_s) && !missing.contains(u"en"_s) && errors.isEmpty())
+        errors << u"en.json could not be read"_s;
+    if (missing.contains(u"en"_s))
+        errors << translations.filePath(u"en.json"_s) + u": missing; every catalogue builds on it"_s;
     if (!errors.isEmpty()) {
         for (const QString &error : std::as_const(errors))
             report("error", error);
-        report("error", QStringLiteral("%1 problem(s) in the resource files; no catalogue was generated")
-                            .arg(errors.size()));
+        report("error",
+               u"%1 problem(s) in the resource files; no catalogue was generated"_s.arg(errors.size()));
         return 1;
     }
     if (!missing.isEmpty()) {
-        report("warning",
-               QStringLiteral("no resource file yet for %1: English texts stand in until it arrives")
-                   .arg(missing.join(QStringLiteral(", "))));
+        report("warning", u"no resource file yet for %1: English texts stand in until it arrives"_s.arg(
+                              missing.join(u", "_s)));
     }
 
     // A missing language file stands in as the English file; a missing regional file overrides nothing.
@@ -86,11 +85,11 @@ int main(int argc, char **argv)
         const auto found = files.find(tag);
         const CatalogueFile *file = found != files.end() ? &found->second
                                     : regional           ? &noOverrides
-                                                         : &files.at(QStringLiteral("en"));
-        const QString source =
-            found != files.end() ? QStringLiteral("translations/%1.json").arg(tag)
-            : regional           ? QStringLiteral("nothing yet (translations/%1.json is missing)").arg(tag)
-                       : QStringLiteral("translations/en.json, standing in for the missing %1.json").arg(tag);
+                                                         : &files.at(u"en"_s);
+        const QString source = found != files.end() ? u"translations/%1.json"_s.arg(tag)
+                               : regional
+                                   ? u"nothing yet (translations/%1.json is missing)"_s.arg(tag)
+                                   : u"translations/en.json, standing in for the missing %1.json"_s.arg(tag);
         if (!writer.writeCatalogue(tag, *file, source))
             return 1;
         locales.append({tag, file});

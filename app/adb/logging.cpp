@@ -1,4 +1,4 @@
-#include "adblogging.h"
+#include "logging.h"
 
 // Quiet by default: warnings and above only.
 Q_LOGGING_CATEGORY(lcAdb, "pelmora.adb", QtInfoMsg)
