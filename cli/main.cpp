@@ -1,9 +1,9 @@
 // pelmora-cli: the device list and the enabling batch from a terminal or a script, on the same bridge,
 // catalogue and batch as the window, with adb/ beside the program as for the window.
 //
-// Exit codes: 0 every device enabled or disabled (or listed), 1 some failed, 2 bad usage, 3 adb missing or its
-// server unavailable, 128 + N after signal N (SIGINT, SIGTERM; on Windows Ctrl+C counts as SIGINT, Ctrl+Break as
-// SIGBREAK and a closing console as SIGTERM), once the bridge is closed.
+// Exit codes: 0 every device enabled or disabled (or listed), 1 some failed, 2 bad usage, 3 adb missing or
+// its server unavailable, 128 + N after signal N (SIGINT, SIGTERM; on Windows Ctrl+C counts as SIGINT,
+// Ctrl+Break as SIGBREAK and a closing console as SIGTERM), once the bridge is closed.
 
 #include "adb/bundledadb.h"
 #include "clirunner.h"
@@ -12,7 +12,7 @@
 #include "l10n/applocalizations.h"
 #include "l10n/supportedlocales.h"
 
-#include "exitsignals.h"
+#include "exitsignals/exitsignals.h"
 
 #include <QCoreApplication>
 #include <QTimer>

@@ -17,7 +17,7 @@
 #include <QStringList>
 #include <QTimer>
 
-#include "exitsignals.h"
+#include "exitsignals/exitsignals.h"
 
 #ifdef Q_OS_WIN
 #include "sessionendfilter.h"
@@ -75,14 +75,16 @@ void dressNativeWindow(QWindow *window)
 PelmoraMain loadApplication()
 {
     const QString path = QDir::toNativeSeparators(QDir(dataFolder()).filePath(u"app.dll"_s));
-    const HMODULE library = LoadLibraryExW(reinterpret_cast<const wchar_t *>(path.utf16()), nullptr,
-                                           LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_DEFAULT_DIRS);
+    const HMODULE library =
+        LoadLibraryExW(reinterpret_cast<const wchar_t *>(path.utf16()), nullptr,
+                       LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_DEFAULT_DIRS);
     if (!library) {
         qWarning("Cannot load %s (error %lu)", qPrintable(path), GetLastError());
         return nullptr;
     }
     using EntryFunction = PelmoraMain (*)();
-    const auto entry = reinterpret_cast<EntryFunction>(reinterpret_cast<void *>(GetProcAddress(library, "pelmoraEntry")));
+    const auto entry =
+        reinterpret_cast<EntryFunction>(reinterpret_cast<void *>(GetProcAddress(library, "pelmoraEntry")));
     if (!entry) {
         qWarning("%s has no entry", qPrintable(path));
         return nullptr;

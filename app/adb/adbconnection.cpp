@@ -2,7 +2,7 @@
 
 #include "adbfailure.h"
 #include "adbrefusal.h"
-#include "signalwait.h"
+#include "async/signalwait.h"
 #include "utf8text.h"
 
 #include <stdexcept>
@@ -121,7 +121,7 @@ QCoro::Task<bool> AdbConnection::pull()
         }
         if (m_socket->state() != QAbstractSocket::ConnectedState)
             co_return false;
-        co_await SignalWait(m_socket.data(), &QIODevice::readyRead, &QAbstractSocket::stateChanged,
+        co_await async::SignalWait(m_socket.data(), &QIODevice::readyRead, &QAbstractSocket::stateChanged,
                             &QAbstractSocket::errorOccurred);
     }
 }

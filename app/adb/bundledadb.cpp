@@ -5,7 +5,7 @@
 #include "adbrefusal.h"
 #include "lanaddress.h"
 #include "logging.h"
-#include "signalwait.h"
+#include "async/signalwait.h"
 #include "textlines.h"
 
 #include <QCoreApplication>
@@ -91,7 +91,7 @@ void tieToThisProcess(QProcess *process)
 QCoro::Task<bool> waitForExit(QPointer<QProcess> process, std::chrono::milliseconds limit)
 {
     if (process && process->state() != QProcess::NotRunning)
-        co_await SignalWait(limit, process.data(), &QProcess::finished);
+        co_await async::SignalWait(limit, process.data(), &QProcess::finished);
     co_return !process || process->state() == QProcess::NotRunning;
 }
 
@@ -190,18 +190,18 @@ QCoro::Task<AdbSessionPtr> BundledAdb::owned()
         co_return AdbSessionPtr(m_session);
     if (!m_starting) {
         // runStart() may finish before it first waits (a missing executable): keep our own handle.
-        const PendingResult<AdbSessionPtr> pending;
+        const async::PendingResult<AdbSessionPtr> pending;
         m_starting = pending;
         runStart(pending);
         co_return co_await pending;
     }
-    const PendingResult<AdbSessionPtr> starting = *m_starting;
+    const async::PendingResult<AdbSessionPtr> starting = *m_starting;
     co_return co_await starting;
 }
 
 // Runs one start for every caller of owned() that arrives meanwhile. A failed start is not
 // remembered: the next caller starts afresh.
-QCoro::Task<> BundledAdb::runStart(PendingResult<AdbSessionPtr> pending)
+QCoro::Task<> BundledAdb::runStart(async::PendingResult<AdbSessionPtr> pending)
 {
     QPointer<BundledAdb> self(this);
     AdbSessionPtr session;
@@ -263,7 +263,7 @@ QCoro::Task<AdbSessionPtr> BundledAdb::start()
                 });
         process->start();
         while (self && process->state() == QProcess::Starting)
-            co_await SignalWait(process, &QProcess::started, &QProcess::errorOccurred,
+            co_await async::SignalWait(process, &QProcess::started, &QProcess::errorOccurred,
                                 &QProcess::stateChanged);
         if (!self)
             unavailable();
@@ -284,9 +284,9 @@ QCoro::Task<AdbSessionPtr> BundledAdb::start()
         }
         m_process = process;
 
-        co_await Delay(firstPollDelay);
+        co_await async::Delay(firstPollDelay);
         for (int poll = 0; self && poll < pollsPerAttempt && m_process == process; ++poll) {
-            co_await Delay(pollInterval);
+            co_await async::Delay(pollInterval);
             if (!self || m_closed || m_process != process)
                 break;
             bool answered = false;
@@ -358,7 +358,7 @@ QCoro::Task<QString> BundledAdb::withConnection(quint16 port, Action action, boo
     socket->connectToHost(QHostAddress::LocalHost, port);
     while (socket && (socket->state() == QAbstractSocket::HostLookupState ||
                       socket->state() == QAbstractSocket::ConnectingState)) {
-        co_await SignalWait(socket.data(), &QAbstractSocket::stateChanged, &QAbstractSocket::errorOccurred);
+        co_await async::SignalWait(socket.data(), &QAbstractSocket::stateChanged, &QAbstractSocket::errorOccurred);
     }
     if (!self || !socket)
         unavailable();
@@ -476,7 +476,7 @@ QCoro::Task<> BundledAdb::close()
     for (QTcpSocket *socket : sockets)
         socket->abort();
     QProcess *const process = std::exchange(m_process, nullptr);
-    const std::optional<PendingResult<AdbSessionPtr>> starting = m_starting;
+    const std::optional<async::PendingResult<AdbSessionPtr>> starting = m_starting;
     m_session.reset();
     if (process)
         co_await stop(process);

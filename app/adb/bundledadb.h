@@ -3,7 +3,7 @@
 #include "adbbridge.h"
 #include "adbsession.h"
 #include "deviceinventory.h"
-#include "pendingresult.h"
+#include "async/pendingresult.h"
 #include "usbdevice.h"
 
 #include <QCoroTask>
@@ -89,7 +89,7 @@ private:
     // replugged device has a new transport id).
     QCoro::Task<> confirmListed(UsbDevice device);
     QCoro::Task<AdbSessionPtr> start();
-    QCoro::Task<> runStart(PendingResult<AdbSessionPtr> pending);
+    QCoro::Task<> runStart(async::PendingResult<AdbSessionPtr> pending);
     QCoro::Task<> stop(QProcess *process);
     QCoro::Task<QString> exchangeAction(AdbConnection &connection, QString payload, bool framed,
                                         std::optional<UsbDevice> target);
@@ -99,7 +99,7 @@ private:
     std::chrono::milliseconds m_switchLimit = switchLimit;
     QSet<QTcpSocket *> m_openSockets;
     QProcess *m_process = nullptr;
-    std::optional<PendingResult<AdbSessionPtr>> m_starting;
+    std::optional<async::PendingResult<AdbSessionPtr>> m_starting;
     AdbSessionPtr m_session;
     // A server found to lack "host:track-devices-proto-text": it is asked for the old list from then on.
     AdbSessionPtr m_legacySession;

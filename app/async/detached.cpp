@@ -4,6 +4,8 @@
 
 #include <exception>
 
+namespace async {
+
 namespace {
 QCoro::Task<> report(QCoro::Task<> task, const char *what, QMessageLogger::CategoryFunction category)
 {
@@ -21,3 +23,5 @@ void runDetached(QCoro::Task<> task, const char *what, QMessageLogger::CategoryF
 {
     report(std::move(task), what, category);
 }
+
+} // namespace async

@@ -35,7 +35,8 @@ void DesktopLocalization::catalogueChanged(const AppLocalizations &catalogue)
     if (m_lastLocaleName == catalogue.canonicalLocaleName())
         return;
     m_lastLocaleName = catalogue.canonicalLocaleName();
-    runDetached(updateNativeStrings(catalogue), "updating the native window title", lcDesktopLocalization);
+    async::runDetached(updateNativeStrings(catalogue), "updating the native window title",
+                       lcDesktopLocalization);
 }
 
 QCoro::Task<> DesktopLocalization::updateNativeStrings(const AppLocalizations &catalogue)

@@ -1,7 +1,7 @@
 #include "adbapp.h"
 
 #include "accessibility/accessiblequickitem.h"
-#include "detached.h"
+#include "async/detached.h"
 #include "l10n/supportedlocales.h"
 #include "logging.h"
 
@@ -71,11 +71,11 @@ void AdbApp::selectLanguage(const QString &tag)
 
     // Each save waits for the one before it, so the file ends with the last choice whatever the
     // timing; a failed save is dropped (the store logs it) and does not stop the ones after it.
-    const PendingResult<bool> previous = m_pendingSave;
-    const PendingResult<bool> next;
+    const async::PendingResult<bool> previous = m_pendingSave;
+    const async::PendingResult<bool> next;
     m_pendingSave = next;
-    runDetached(
-        [](PendingResult<bool> previous, PendingResult<bool> next,
+    async::runDetached(
+        [](async::PendingResult<bool> previous, async::PendingResult<bool> next,
            std::function<QCoro::Task<>(std::optional<QString>)> save,
            std::optional<QString> tag) -> QCoro::Task<> {
             co_await previous;
@@ -88,12 +88,12 @@ void AdbApp::selectLanguage(const QString &tag)
             next.setValue(true);
         }(previous, next, m_onLanguageSaved,
                                         chosen ? std::optional<QString>(chosen->toLanguageTag()) : std::nullopt),
-        "saving the language choice");
+        "saving the language choice", lcMain);
 }
 
 QCoro::Task<> AdbApp::pendingSave()
 {
-    const PendingResult<bool> last = m_pendingSave;
+    const async::PendingResult<bool> last = m_pendingSave;
     co_await last;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "adb/adbbridge.h"
-#include "adb/pendingresult.h"
+#include "async/pendingresult.h"
 #include "devicepagecontroller.h"
 #include "l10n/applocale.h"
 #include "l10n/localizationcontext.h"
@@ -88,7 +88,7 @@ private:
     const std::function<QCoro::Task<>(std::optional<QString>)> m_onLanguageSaved;
     std::optional<AppLocale> m_locale;
     QList<AppLocale> m_systemLocales;
-    PendingResult<bool> m_pendingSave;
+    async::PendingResult<bool> m_pendingSave;
     qreal m_textScale = 1;
 
     LocalizationContext *m_localization;

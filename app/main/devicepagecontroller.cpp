@@ -2,7 +2,8 @@
 
 #include "adb/adbfailure.h"
 #include "adb/devicetext.h"
-#include "detached.h"
+#include "async/detached.h"
+#include "logging.h"
 #include "rowstatus.h"
 
 #include <QClipboard>
@@ -29,7 +30,7 @@ DevicePageController::DevicePageController(std::shared_ptr<AdbBridge> bridge, QS
     connect(&m_poll, &QTimer::timeout, this, [this] {
         // While an issue is shown, only Retry asks again.
         if (!m_issue)
-            runDetached(refresh(), "device list poll");
+            async::runDetached(refresh(), "device list poll", lcMain);
     });
 }
 
@@ -42,13 +43,13 @@ DevicePageController::~DevicePageController()
 void DevicePageController::start(std::chrono::milliseconds period)
 {
     m_poll.start(period);
-    runDetached(refresh(), "first device list");
+    async::runDetached(refresh(), "first device list", lcMain);
 }
 
 void DevicePageController::dispose()
 {
     m_mounted = false;
-    runDetached(close(), "closing the device bridge");
+    async::runDetached(close(), "closing the device bridge", lcMain);
 }
 
 QCoro::Task<> DevicePageController::refresh()
@@ -134,7 +135,7 @@ QCoro::Task<> DevicePageController::enable(QList<UsbDevice> devices)
         update([&] { record(device, outcome.phase, outcome.address, outcome.issue); });
         // Beside the batch, never holding it up.
         if (outcome.phase == Phase::enabled && outcome.address)
-            runDetached(checkReach(device.key(), *outcome.address), "reachability check");
+            async::runDetached(checkReach(device.key(), *outcome.address), "reachability check", lcMain);
     };
     const EnablingBatch::Live stillLive = [self] { return self && self->live(); };
     std::exception_ptr failure;
@@ -151,7 +152,7 @@ QCoro::Task<> DevicePageController::enable(QList<UsbDevice> devices)
             m_enabling = false;
             m_summary = batch.summary();
         });
-        runDetached(refresh(), "device list after a batch");
+        async::runDetached(refresh(), "device list after a batch", lcMain);
     }
     if (failure)
         std::rethrow_exception(failure);
@@ -296,11 +297,11 @@ QCoro::Task<> DevicePageController::close()
     m_poll.stop();
     if (!m_closing) {
         // The one call of the bridge's close(); every later close() awaits the same outcome.
-        PendingResult<bool> closing;
+        async::PendingResult<bool> closing;
         m_closing = closing;
-        runDetached(
+        async::runDetached(
             // The task holds the bridge, so a page destroyed meanwhile does not end its close.
-            [](std::shared_ptr<AdbBridge> bridge, PendingResult<bool> result) -> QCoro::Task<> {
+            [](std::shared_ptr<AdbBridge> bridge, async::PendingResult<bool> result) -> QCoro::Task<> {
                 try {
                     co_await bridge->close();
                     result.setValue(true);
@@ -308,35 +309,35 @@ QCoro::Task<> DevicePageController::close()
                     result.setError(std::current_exception());
                 }
             }(m_bridge, closing),
-            "closing the device bridge");
+            "closing the device bridge", lcMain);
     }
-    const PendingResult<bool> closing = *m_closing;
+    const async::PendingResult<bool> closing = *m_closing;
     co_await closing;
 }
 
 void DevicePageController::retry()
 {
-    runDetached(refresh(), "device list retry");
+    async::runDetached(refresh(), "device list retry", lcMain);
 }
 
 void DevicePageController::enableSelected()
 {
-    runDetached(enable(selectedReady()), "enabling batch");
+    async::runDetached(enable(selectedReady()), "enabling batch", lcMain);
 }
 
 void DevicePageController::retryFailed()
 {
-    runDetached(enable(failedReady()), "retrying failed devices");
+    async::runDetached(enable(failedReady()), "retrying failed devices", lcMain);
 }
 
 void DevicePageController::copyAddress(const QString &address)
 {
-    runDetached(copy(address), "copying an address");
+    async::runDetached(copy(address), "copying an address", lcMain);
 }
 
 void DevicePageController::turnOff(const QString &key)
 {
-    runDetached(turnOffDevice(key), "turning wireless debugging off");
+    async::runDetached(turnOffDevice(key), "turning wireless debugging off", lcMain);
 }
 
 void DevicePageController::turnOffSelected()
@@ -351,13 +352,13 @@ void DevicePageController::turnOffSelected()
             m_selected.remove(key);
     });
     for (const QString &key : std::as_const(chosen))
-        runDetached(turnOffDevice(key), "turning wireless debugging off");
+        async::runDetached(turnOffDevice(key), "turning wireless debugging off", lcMain);
 }
 
 void DevicePageController::copyConnectCommand(const QString &address)
 {
-    runDetached(copy(u"adb connect "_s + address, &DevicePageController::commandCopied),
-                "copying a connect command");
+    async::runDetached(copy(u"adb connect "_s + address, &DevicePageController::commandCopied),
+                "copying a connect command", lcMain);
 }
 
 void DevicePageController::setCurrentLanguageTag(const QString &tag)
@@ -377,7 +378,7 @@ void DevicePageController::selectLanguage(const QString &tag)
 void DevicePageController::requestExit()
 {
     QPointer<DevicePageController> self(this);
-    runDetached(
+    async::runDetached(
         [](QPointer<DevicePageController> page) -> QCoro::Task<> {
             try {
                 co_await page->close();
@@ -389,7 +390,7 @@ void DevicePageController::requestExit()
             if (page)
                 QMetaObject::invokeMethod(page, &DevicePageController::exitAllowed, Qt::QueuedConnection);
         }(self),
-        "exit request");
+        "exit request", lcMain);
 }
 
 void DevicePageController::publish()

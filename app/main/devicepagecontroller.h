@@ -2,7 +2,7 @@
 
 #include "adb/adbbridge.h"
 #include "adb/adbissue.h"
-#include "adb/pendingresult.h"
+#include "async/pendingresult.h"
 #include "batch/batchsummary.h"
 #include "batch/enablingbatch.h"
 #include "devicerecord.h"
@@ -249,7 +249,7 @@ private:
     KeyedList<UsbDevice> m_devices;
     QSet<QString> m_selected;
     KeyedList<DeviceRecord> m_records;
-    std::optional<PendingResult<bool>> m_closing;
+    std::optional<async::PendingResult<bool>> m_closing;
     std::optional<AdbIssue> m_issue;
     bool m_permissionIssue = false;
     bool m_refreshing = false;

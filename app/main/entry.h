@@ -1,7 +1,7 @@
 #pragma once
 
 #include "adb/bundledadb.h"
-#include "preferencesstore.h"
+#include "preferences/preferencesstore.h"
 
 #include <QCoroTask>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "reachability.h"
 
-#include "adb/signalwait.h"
+#include "async/signalwait.h"
 
 #include <QDeadlineTimer>
 #include <QNetworkInterface>
@@ -106,7 +106,7 @@ QCoro::Task<ReachCheck> checkReachability(QString hostAndPort, std::chrono::mill
     const QDeadlineTimer deadline(limit, Qt::PreciseTimer);
     socket->connectToHost(target->first, target->second);
     while (socket && socket->state() == QAbstractSocket::ConnectingState && !deadline.hasExpired()) {
-        co_await SignalWait(std::chrono::milliseconds(std::max<qint64>(deadline.remainingTime(), 0)),
+        co_await async::SignalWait(std::chrono::milliseconds(std::max<qint64>(deadline.remainingTime(), 0)),
                             socket.data(), &QAbstractSocket::stateChanged, &QAbstractSocket::errorOccurred);
     }
     if (!socket)

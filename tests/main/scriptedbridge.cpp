@@ -8,7 +8,7 @@ QCoro::Task<DeviceInventory> ScriptedBridge::inventory()
 {
     ++inventoryCalls;
     if (holdInventories) {
-        const PendingResult<bool> gate;
+        const async::PendingResult<bool> gate;
         m_heldInventories.append(gate);
         co_await gate;
     }
@@ -30,7 +30,7 @@ QCoro::Task<std::optional<QString>> ScriptedBridge::enable(UsbDevice device)
     enableOrder.append(device.serial);
     peakEnables = std::max(peakEnables, ++enablesInFlight);
     if (holdEnables) {
-        const PendingResult<bool> gate;
+        const async::PendingResult<bool> gate;
         m_heldEnables.append(gate);
         co_await gate;
     }
@@ -53,7 +53,7 @@ QCoro::Task<> ScriptedBridge::disable(UsbDevice device)
 {
     disableCalls.append(device);
     if (holdDisables) {
-        const PendingResult<bool> gate;
+        const async::PendingResult<bool> gate;
         m_heldDisables.append(gate);
         co_await gate;
     }
@@ -71,7 +71,7 @@ QCoro::Task<> ScriptedBridge::close()
 {
     ++closeCalls;
     if (holdClose) {
-        const PendingResult<bool> gate;
+        const async::PendingResult<bool> gate;
         m_heldClose = gate;
         co_await gate;
     }

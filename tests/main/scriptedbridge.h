@@ -2,7 +2,7 @@
 
 #include "adb/adbbridge.h"
 #include "adb/adbfailure.h"
-#include "adb/pendingresult.h"
+#include "async/pendingresult.h"
 
 #include <QHash>
 #include <QList>
@@ -53,10 +53,10 @@ public:
     void releaseClose();
 
 private:
-    QList<PendingResult<bool>> m_heldInventories;
-    QList<PendingResult<bool>> m_heldEnables;
-    QList<PendingResult<bool>> m_heldDisables;
-    std::optional<PendingResult<bool>> m_heldClose;
+    QList<async::PendingResult<bool>> m_heldInventories;
+    QList<async::PendingResult<bool>> m_heldEnables;
+    QList<async::PendingResult<bool>> m_heldDisables;
+    std::optional<async::PendingResult<bool>> m_heldClose;
 };
 
 UsbDevice usbDevice(const QString &serial, UsbState state = UsbState::ready, qint64 transportId = 1);

@@ -2,7 +2,7 @@
 #include "l10n/materiallocalizations.h"
 
 #include "main/adbapp.h"
-#include "main/preferencesstore.h"
+#include "preferences/preferencesstore.h"
 #include "scriptedbridge.h"
 #include "sync.h"
 
@@ -22,14 +22,14 @@ namespace {
 struct HeldSaves
 {
     QList<std::optional<QString>> asked;
-    QList<PendingResult<bool>> gates;
+    QList<async::PendingResult<bool>> gates;
     bool failNext = false;
 
     std::function<QCoro::Task<>(std::optional<QString>)> callback()
     {
         return [this](std::optional<QString> tag) -> QCoro::Task<> {
             asked.append(tag);
-            const PendingResult<bool> gate;
+            const async::PendingResult<bool> gate;
             gates.append(gate);
             co_await gate;
             if (std::exchange(failNext, false))

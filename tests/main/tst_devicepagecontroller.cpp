@@ -218,9 +218,9 @@ private Q_SLOTS:
         bridge.devices = listing(devicesNamed(3));
         DevicePageController page(bridge, {}, {});
         const QAbstractItemModelTester rowsChecked(page.rows(), reportToQtTest);
-        QHash<QString, PendingResult<ReachCheck>> held;
+        QHash<QString, async::PendingResult<ReachCheck>> held;
         page.setReachChecker([&held](QString address) -> QCoro::Task<ReachCheck> {
-            const PendingResult<ReachCheck> result = held[address];
+            const async::PendingResult<ReachCheck> result = held[address];
             co_return co_await result;
         });
         runSync(page.refresh());

@@ -6,7 +6,7 @@
 #include "host/win32/titlebartheme.h"
 #include "host/win32/widetoutf8.h"
 #include "host/win32/windowtitle.h"
-#include "main/win32/appdatafolder.h"
+#include "preferences/win32/appdatafolder.h"
 #include "../../support/win32check.h"
 
 #include <windows.h>

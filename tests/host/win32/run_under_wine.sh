@@ -17,7 +17,7 @@ cxxflags=(-std=c++20 -O1 -Wall -Wextra -Werror -DUNICODE -D_UNICODE -I "$src" -I
 libs=(-lshell32 -lversion -lole32 -luuid)
 
 objects=()
-for source in "$src"/host/win32/*.cpp "$src/app/main/win32/appdatafolder.cpp" "$here/host_win32_test.cpp"; do
+for source in "$src"/host/win32/*.cpp "$src/app/preferences/win32/appdatafolder.cpp" "$here/host_win32_test.cpp"; do
     object="$work/$(basename "${source%.cpp}").o"
     header="${source%.cpp}.h"
     [ -e "$header" ] || header="$source"

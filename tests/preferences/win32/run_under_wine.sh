@@ -8,7 +8,7 @@ set -euo pipefail
 src=$(realpath "$1")
 work=$(realpath -m "$2")
 prefix=$3
-here="$src/tests/main/win32"
+here="$src/tests/preferences/win32"
 
 . "$src/tests/support/wine.sh"
 pelmora_wine_tools
@@ -17,9 +17,9 @@ mkdir -p "$work"
 cxxflags=(-std=c++20 -O1 -Wall -Wextra -Werror -DUNICODE -D_UNICODE -I "$src/app")
 libs=(-lshell32 -lversion -lole32 -luuid)
 
-header="$src/app/main/win32/appdatafolder.h"
-if pelmora_stale "$work/appdatafolder.o" "$src/app/main/win32/appdatafolder.cpp" "$header"; then
-    "$cxx" "${cxxflags[@]}" -c "$src/app/main/win32/appdatafolder.cpp" -o "$work/appdatafolder.o"
+header="$src/app/preferences/win32/appdatafolder.h"
+if pelmora_stale "$work/appdatafolder.o" "$src/app/preferences/win32/appdatafolder.cpp" "$header"; then
+    "$cxx" "${cxxflags[@]}" -c "$src/app/preferences/win32/appdatafolder.cpp" -o "$work/appdatafolder.o"
 fi
 if pelmora_stale "$work/appdatafolder_test.o" "$here/appdatafolder_test.cpp" "$header" \
     "$src/tests/support/win32check.h"; then

@@ -2,7 +2,7 @@
 // linked with its own version resource (the .rc file of the same name); "standard" also checks the
 // rules one by one. Prints "N passed, N failed" and exits non-zero on any failure.
 
-#include "main/win32/appdatafolder.h"
+#include "preferences/win32/appdatafolder.h"
 #include "../../support/win32check.h"
 
 #include <windows.h>

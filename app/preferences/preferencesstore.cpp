@@ -125,7 +125,7 @@ void PreferencesStore::save(const QString &key, const std::optional<QString> &va
 
     QString error;
     if (!writeFile(QJsonDocument(m_object).toJson(QJsonDocument::Compact), &error)) {
-        qCWarning(lcMain).noquote() << "Could not save the preferences to" << m_filePath << "-" << error;
+        qCWarning(lcPreferences).noquote() << "Could not save the preferences to" << m_filePath << "-" << error;
         throw PreferencesFailure("could not save the preferences: " + error.toStdString());
     }
 }
@@ -144,7 +144,7 @@ void PreferencesStore::removeStaleTemporaries() const
                               return c.unicode() < 128 && c.isLetterOrNumber();
                           });
         if (ours && !QFile::remove(folder.filePath(name)))
-            qCWarning(lcMain).noquote()
+            qCWarning(lcPreferences).noquote()
                 << "Could not remove the stale temporary file" << folder.filePath(name);
     }
 }

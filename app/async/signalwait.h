@@ -10,6 +10,8 @@
 #include <memory>
 #include <vector>
 
+namespace async {
+
 // Awaits the first of several signals of one object, the object's destruction, or an optional
 // time-out; `co_await` gives true when a signal (or the destruction) ended the wait, false on the
 // time-out. QCoro's own socket and process waits listen to one signal only and ignore errorOccurred,
@@ -117,3 +119,5 @@ public:
 private:
     std::chrono::milliseconds m_duration;
 };
+
+} // namespace async

@@ -1,6 +1,6 @@
 #include "logcapture.h"
-#include "main/preferencesfailure.h"
-#include "main/preferencesstore.h"
+#include "preferences/preferencesfailure.h"
+#include "preferences/preferencesstore.h"
 #include "sync.h"
 
 #include <QDir>
@@ -179,7 +179,7 @@ private Q_SLOTS:
 
         QVERIFY_THROWS_EXCEPTION(PreferencesFailure, runSync(store.saveLanguageTag(u"de"_s)));
         QCOMPARE(log.lines().size(), 1);
-        QVERIFY2(log.lines().constFirst().startsWith(u"pelmora.main: "),
+        QVERIFY2(log.lines().constFirst().startsWith(u"pelmora.preferences: "),
                  qPrintable(log.lines().constFirst()));
         QVERIFY2(log.lines().constFirst().contains(path), qPrintable(log.lines().constFirst()));
         QCOMPARE(readAll(m_dir->filePath(u"blocker"_s)), QByteArray("not a folder"));

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+namespace async {
+
 // A result that any number of coroutines can await, completed once by its producer. Awaiters that
 // arrive after completion get the stored value or exception at once.
 template <typename T> class PendingResult
@@ -64,3 +66,5 @@ private:
 
     std::shared_ptr<State> m_state = std::make_shared<State>();
 };
+
+} // namespace async

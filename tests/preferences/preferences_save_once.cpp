@@ -4,8 +4,8 @@
 // exits 1.
 //   preferences_save_once <file> <tag>
 
-#include "main/preferencesfailure.h"
-#include "main/preferencesstore.h"
+#include "preferences/preferencesfailure.h"
+#include "preferences/preferencesstore.h"
 #include "sync.h"
 
 #include <QCoreApplication>

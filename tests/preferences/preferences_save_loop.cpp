@@ -1,7 +1,7 @@
 // Saves the language tag "A", "B", "A", … to the preferences file named on the command line until it
 // is killed. Prints one line once the first save is done, so the killer knows the loop is running.
 
-#include "main/preferencesstore.h"
+#include "preferences/preferencesstore.h"
 #include "sync.h"
 
 #include <QCoreApplication>
