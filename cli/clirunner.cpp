@@ -123,7 +123,7 @@ CliRunner::CliRunner(std::shared_ptr<AdbBridge> bridge, std::shared_ptr<const Ap
     , m_bridge(std::move(bridge))
     // Without the right-to-left mark the screens put first: a terminal shows it as a stray character,
     // and scripts compare the text.
-    , m_messages(new Messages(std::move(catalogue), false, this))
+    , m_messages(std::move(catalogue), false)
     , m_console(console)
 {}
 
@@ -168,7 +168,7 @@ QCoro::Task<> CliRunner::closeBridge()
 
 QString CliRunner::issueText(AdbIssue issue) const
 {
-    return m_messages->text(issueMessageKey(issue));
+    return m_messages.text(issueMessageKey(issue));
 }
 
 QCoro::Task<int> CliRunner::list(bool asJson)
@@ -207,7 +207,7 @@ QCoro::Task<int> CliRunner::list(bool asJson)
         text += issueText(AdbIssue::usbAccess) + u'\n';
     m_console.out(text);
     if (rows.isEmpty() && !inventory.permissionIssue)
-        m_console.error(m_messages->emptyHelp() + u'\n');
+        m_console.error(m_messages.catalogue().emptyHelp() + u'\n');
     co_return 0;
 }
 
@@ -265,7 +265,7 @@ QCoro::Task<int> CliRunner::switchDevices(CliCommand command)
                 add(device);
         }
         if (lines.isEmpty())
-            m_console.error(m_messages->emptyHelp() + u'\n');
+            m_console.error(m_messages.catalogue().emptyHelp() + u'\n');
     } else {
         for (const QString &serial : std::as_const(command.serials)) {
             const QList<UsbDevice> named = devicesNamed(*listed, serial);
@@ -284,7 +284,7 @@ QCoro::Task<int> CliRunner::switchDevices(CliCommand command)
     const EnablingBatch::Observer showProgress = [&](const UsbDevice &device,
                                                      const EnablingBatch::Outcome &outcome) {
         if (outcome.phase == Phase::enabled || outcome.phase == Phase::failed)
-            m_console.progress(m_messages->batchProgress(batch.finished(), total));
+            m_console.progress(m_messages.catalogue().batchProgress(batch.finished(), total));
         if (!turningOff && command.check && outcome.phase == Phase::enabled && outcome.address) {
             const qsizetype index = batch.devices().indexOf(device);
             if (index >= 0)
@@ -293,7 +293,7 @@ QCoro::Task<int> CliRunner::switchDevices(CliCommand command)
     };
     m_batch = &batch;
     if (total > 0)
-        m_console.progress(m_messages->batchProgress(0, total));
+        m_console.progress(m_messages.catalogue().batchProgress(0, total));
     try {
         co_await batch.run(showProgress);
     } catch (...) {
@@ -329,12 +329,12 @@ QCoro::Task<int> CliRunner::switchDevices(CliCommand command)
         QString result;
         if (turningOff)
             // A device that would not switch back says so in words of its own.
-            result = !issue                         ? m_messages->turnedOff()
-                     : *issue == AdbIssue::rejected ? m_messages->turnOffRejected()
+            result = !issue                         ? m_messages.catalogue().turnedOff()
+                     : *issue == AdbIssue::rejected ? m_messages.catalogue().turnOffRejected()
                                                     : issueText(*issue);
         else
             // Enabled, but the device did not tell its address: the user looks it up on the device.
-            result = issue ? issueText(*issue) : address.value_or(m_messages->missingAddress());
+            result = issue ? issueText(*issue) : address.value_or(m_messages.catalogue().missingAddress());
         QStringList row{serialWord(line.serial), modelCell(line.model), result};
         QJsonObject entry{{u"serial"_s, line.serial}, {u"model"_s, optionalText(line.model)}};
         if (turningOff) {
@@ -351,7 +351,7 @@ QCoro::Task<int> CliRunner::switchDevices(CliCommand command)
             const QString name = check->sharedInterface ? check->sharedInterface->name : QString();
             const QString interfaceAddress =
                 check->sharedInterface ? check->sharedInterface->address.toString() : QString();
-            const QString said = m_messages->reachability(reachMessageKey(check->outcome),
+            const QString said = m_messages.reachability(reachMessageKey(check->outcome),
                                                           DeviceText(name).terminalCell(), interfaceAddress);
             row.append(said);
             entry.insert(u"reachability"_s, QString::fromLatin1(reachabilityName(check->outcome)));

@@ -4,7 +4,7 @@
 #include "adb/adbissue.h"
 #include "adb/deviceinventory.h"
 #include "commandline.h"
-#include "l10n/messages.h"
+#include "l10n/messagetext.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -48,7 +48,7 @@ private:
     QString issueText(AdbIssue issue) const;
 
     const std::shared_ptr<AdbBridge> m_bridge;
-    Messages *const m_messages;
+    const MessageText m_messages;
     Console &m_console;
     EnablingBatch *m_batch = nullptr;
     int m_signal = 0;

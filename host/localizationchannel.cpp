@@ -1,6 +1,7 @@
 #include "localizationchannel.h"
 
 #include "channel/methodchannel.h"
+#include "channel/windowlocalization.h"
 
 #include <QPointer>
 #include <QStringDecoder>
@@ -11,10 +12,6 @@
 #endif
 
 #include <optional>
-
-using namespace Qt::StringLiterals;
-
-const QString LocalizationChannel::name = u"com.quenby.tandrel/localization"_s;
 
 namespace {
 
@@ -34,7 +31,7 @@ std::optional<QString> strictUtf8(const std::string &bytes)
 
 void LocalizationChannel::registerHandler(Messenger *messenger, QWindow *window)
 {
-    MethodChannel(name, messenger)
+    MethodChannel(windowlocalization::channelName, messenger)
         .setMethodCallHandler(
             [window = QPointer<QWindow>(window)](const MethodCall &call, MethodReply reply) {
                 OnLocalizationCall(window, call, reply);
@@ -44,7 +41,7 @@ void LocalizationChannel::registerHandler(Messenger *messenger, QWindow *window)
 void LocalizationChannel::OnLocalizationCall(QWindow *window, const MethodCall &call,
                                              const MethodReply &reply)
 {
-    if (call.method != "setLocalization") {
+    if (call.method != windowlocalization::method) {
         reply.notImplemented();
         return;
     }
@@ -52,7 +49,7 @@ void LocalizationChannel::OnLocalizationCall(QWindow *window, const MethodCall &
         reply.error("bad-arguments");
         return;
     }
-    const EncodableValue *entry = call.arguments.find("title");
+    const EncodableValue *entry = call.arguments.find(windowlocalization::titleKey);
     const std::string *bytes = entry ? entry->getIf<std::string>() : nullptr;
     if (!bytes || bytes->empty()) {
         reply.error("bad-arguments");

@@ -20,8 +20,6 @@ class QWindow;
 class LocalizationChannel
 {
 public:
-    static const QString name;
-
     // Registers the handler for `window` on `messenger`; the registration lives in the messenger and
     // replaces any earlier one. The window is held weakly.
     static void registerHandler(Messenger *messenger, QWindow *window);

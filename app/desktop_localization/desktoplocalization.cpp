@@ -2,22 +2,18 @@
 
 #include "async/detached.h"
 #include "channel/methodchannel.h"
+#include "channel/windowlocalization.h"
 #include "l10n/applocalizations.h"
 #include "logging.h"
 
-using namespace Qt::StringLiterals;
-
 namespace {
-
-// The program's side registers the same name.
-const QString channelName = u"com.quenby.tandrel/localization"_s;
 
 QCoro::Task<> sendTitle(QPointer<Messenger> messenger, QString title)
 {
     // Built before the co_await: GCC 12 rejects a braced list inside one.
-    EncodableValue arguments = EncodableMap{{"title", title}};
-    const MethodResult result =
-        co_await MethodChannel(channelName, messenger).invoke("setLocalization", arguments);
+    EncodableValue arguments = EncodableMap{{windowlocalization::titleKey, title}};
+    const MethodResult result = co_await MethodChannel(windowlocalization::channelName, messenger)
+                                    .invoke(windowlocalization::method, arguments);
     if (const MethodResult::Error *error = result.asError())
         qCDebug(lcDesktopLocalization, "Could not update the native window localization: %s",
                 error->code.c_str());

@@ -1,6 +1,5 @@
 #include "applocalizations.h"
 
-#include "localizationcontext.h"
 #include "pluralselector.h"
 
 AppLocalizations::AppLocalizations(QString canonicalLocaleName)
@@ -8,11 +7,6 @@ AppLocalizations::AppLocalizations(QString canonicalLocaleName)
 {}
 
 AppLocalizations::~AppLocalizations() = default;
-
-const AppLocalizations &AppLocalizations::of(const LocalizationContext &context)
-{
-    return context.localizations();
-}
 
 PluralForm AppLocalizations::pluralForm(qint64 count, PluralForms available) const
 {

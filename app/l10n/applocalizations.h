@@ -22,7 +22,8 @@ class AppLocalizations
 public:
     virtual ~AppLocalizations();
 
-    // The catalogue in effect for the screens under `context`. There is always one.
+    // The catalogue in effect for the screens under `context`. There is always one. Defined with the
+    // context (localizationcontext.cpp).
     static const AppLocalizations &of(const LocalizationContext &context);
 
     // "de", "fil", or language and region for the regional catalogues: "es_US", "zh_HK".

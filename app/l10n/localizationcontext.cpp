@@ -30,3 +30,9 @@ void LocalizationContext::setLocale(const AppLocale &locale)
         previous->deleteLater();
     Q_EMIT localizationsChanged();
 }
+
+// Here rather than beside the catalogues: they know nothing of the context that holds them.
+const AppLocalizations &AppLocalizations::of(const LocalizationContext &context)
+{
+    return context.localizations();
+}

@@ -1,112 +1,47 @@
 #include "messages.h"
 
-#include <QHash>
-
-namespace {
-using PlainText = QString (AppLocalizations::*)() const;
-
-const QHash<QStringView, PlainText> &plainTexts()
-{
-    static const QHash<QStringView, PlainText> texts{
-        {u"appTitle", &AppLocalizations::appTitle},
-        {u"corvetta", &AppLocalizations::corvetta},
-        {u"corvettaDescription", &AppLocalizations::corvettaDescription},
-        {u"addressCopied", &AppLocalizations::addressCopied},
-        {u"androidDevice", &AppLocalizations::androidDevice},
-        {u"clearSelection", &AppLocalizations::clearSelection},
-        {u"closeDialog", &AppLocalizations::closeDialog},
-        {u"copyAddress", &AppLocalizations::copyAddress},
-        {u"copyGuideLink", &AppLocalizations::copyGuideLink},
-        {u"copyStoreLink", &AppLocalizations::copyStoreLink},
-        {u"deviceGone", &AppLocalizations::deviceGone},
-        {u"devices", &AppLocalizations::devices},
-        {u"emptyHelp", &AppLocalizations::emptyHelp},
-        {u"enable", &AppLocalizations::enable},
-        {u"enabled", &AppLocalizations::enabled},
-        {u"enabling", &AppLocalizations::enabling},
-        {u"getOnGooglePlay", &AppLocalizations::getOnGooglePlay},
-        {u"languageMenu", &AppLocalizations::languageMenu},
-        {u"linkCopied", &AppLocalizations::linkCopied},
-        {u"linkOpenFailed", &AppLocalizations::linkOpenFailed},
-        {u"missingAdb", &AppLocalizations::missingAdb},
-        {u"missingAddress", &AppLocalizations::missingAddress},
-        {u"offline", &AppLocalizations::offline},
-        {u"queued", &AppLocalizations::queued},
-        {u"ready", &AppLocalizations::ready},
-        {u"rejected", &AppLocalizations::rejected},
-        {u"retry", &AppLocalizations::retry},
-        {u"retryFailed", &AppLocalizations::retryFailed},
-        {u"scanGuide", &AppLocalizations::scanGuide},
-        {u"scanStore", &AppLocalizations::scanStore},
-        {u"selectAll", &AppLocalizations::selectAll},
-        {u"serverUnavailable", &AppLocalizations::serverUnavailable},
-        {u"showQrCode", &AppLocalizations::showQrCode},
-        {u"starting", &AppLocalizations::starting},
-        {u"systemDefaultLanguage", &AppLocalizations::systemDefaultLanguage},
-        {u"timedOut", &AppLocalizations::timedOut},
-        {u"unauthorized", &AppLocalizations::unauthorized},
-        {u"usbAccess", &AppLocalizations::usbAccess},
-        {u"usbDebuggingGuide", &AppLocalizations::usbDebuggingGuide},
-        {u"working", &AppLocalizations::working},
-        {u"commandCopied", &AppLocalizations::commandCopied},
-        {u"copyConnectCommand", &AppLocalizations::copyConnectCommand},
-        {u"reachable", &AppLocalizations::reachable},
-        {u"turnOff", &AppLocalizations::turnOff},
-        {u"turnOffRejected", &AppLocalizations::turnOffRejected},
-        {u"turnedOff", &AppLocalizations::turnedOff},
-        {u"turningOff", &AppLocalizations::turningOff},
-        {u"unreachableOtherNetwork", &AppLocalizations::unreachableOtherNetwork},
-        {u"unreachableRefused", &AppLocalizations::unreachableRefused},
-        {u"unreachableTimedOut", &AppLocalizations::unreachableTimedOut},
-    };
-    return texts;
-}
-} // namespace
-
 Messages::Messages(std::shared_ptr<const AppLocalizations> catalogue, bool rightToLeft, QObject *parent)
     : QObject(parent)
-    , m_catalogue(std::move(catalogue))
-    , m_rightToLeft(rightToLeft)
+    , m_text(std::move(catalogue), rightToLeft)
 {}
 
 QString Messages::text(const QString &key) const
 {
-    const PlainText text = plainTexts().value(key);
-    return text ? paragraph((m_catalogue.get()->*text)()) : QString();
+    return m_text.text(key);
 }
 
 QString Messages::batchProgress(qint64 finished, qint64 total) const
 {
-    return paragraph(m_catalogue->batchProgress(finished, total));
+    return m_text.paragraph(catalogue().batchProgress(finished, total));
 }
 
 QString Messages::enabledSummary(qint64 enabledCount, qint64 total) const
 {
-    return paragraph(m_catalogue->enabledSummary(enabledCount, total));
+    return m_text.paragraph(catalogue().enabledSummary(enabledCount, total));
 }
 
 QString Messages::selectionCount(qint64 count) const
 {
-    return paragraph(m_catalogue->selectionCount(count));
+    return m_text.paragraph(catalogue().selectionCount(count));
 }
 
 QString Messages::deviceSelection(const QString &deviceName) const
 {
-    return paragraph(m_catalogue->deviceSelection(deviceName));
+    return m_text.paragraph(catalogue().deviceSelection(deviceName));
 }
 
 QString Messages::linkQrCode(const QString &linkTitle) const
 {
-    return paragraph(m_catalogue->linkQrCode(linkTitle));
+    return m_text.paragraph(catalogue().linkQrCode(linkTitle));
 }
 
 QString Messages::unreachableNoRoute(const QString &interfaceName, const QString &interfaceAddress) const
 {
-    return paragraph(m_catalogue->unreachableNoRoute(interfaceName, interfaceAddress));
+    return m_text.paragraph(catalogue().unreachableNoRoute(interfaceName, interfaceAddress));
 }
 
 QString Messages::reachability(const QString &key, const QString &interfaceName,
                                const QString &interfaceAddress) const
 {
-    return key == u"unreachableNoRoute" ? unreachableNoRoute(interfaceName, interfaceAddress) : text(key);
+    return m_text.reachability(key, interfaceName, interfaceAddress);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "applocalizations.h"
+#include "messagetext.h"
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
@@ -72,60 +72,60 @@ class Messages : public QObject
 public:
     Messages(std::shared_ptr<const AppLocalizations> catalogue, bool rightToLeft, QObject *parent = nullptr);
 
-    const AppLocalizations &catalogue() const { return *m_catalogue; }
-    QString localeName() const { return m_catalogue->canonicalLocaleName(); }
-    bool rightToLeft() const { return m_rightToLeft; }
+    const AppLocalizations &catalogue() const { return m_text.catalogue(); }
+    QString localeName() const { return catalogue().canonicalLocaleName(); }
+    bool rightToLeft() const { return m_text.rightToLeft(); }
 
-    QString appTitle() const { return paragraph(m_catalogue->appTitle()); }
-    QString corvetta() const { return paragraph(m_catalogue->corvetta()); }
-    QString corvettaDescription() const { return paragraph(m_catalogue->corvettaDescription()); }
-    QString addressCopied() const { return paragraph(m_catalogue->addressCopied()); }
-    QString androidDevice() const { return paragraph(m_catalogue->androidDevice()); }
-    QString clearSelection() const { return paragraph(m_catalogue->clearSelection()); }
-    QString closeDialog() const { return paragraph(m_catalogue->closeDialog()); }
-    QString copyAddress() const { return paragraph(m_catalogue->copyAddress()); }
-    QString copyGuideLink() const { return paragraph(m_catalogue->copyGuideLink()); }
-    QString copyStoreLink() const { return paragraph(m_catalogue->copyStoreLink()); }
-    QString deviceGone() const { return paragraph(m_catalogue->deviceGone()); }
-    QString devices() const { return paragraph(m_catalogue->devices()); }
-    QString emptyHelp() const { return paragraph(m_catalogue->emptyHelp()); }
-    QString enable() const { return paragraph(m_catalogue->enable()); }
-    QString enabled() const { return paragraph(m_catalogue->enabled()); }
-    QString enabling() const { return paragraph(m_catalogue->enabling()); }
-    QString getOnGooglePlay() const { return paragraph(m_catalogue->getOnGooglePlay()); }
-    QString languageMenu() const { return paragraph(m_catalogue->languageMenu()); }
-    QString linkCopied() const { return paragraph(m_catalogue->linkCopied()); }
-    QString linkOpenFailed() const { return paragraph(m_catalogue->linkOpenFailed()); }
-    QString missingAdb() const { return paragraph(m_catalogue->missingAdb()); }
-    QString missingAddress() const { return paragraph(m_catalogue->missingAddress()); }
-    QString offline() const { return paragraph(m_catalogue->offline()); }
-    QString queued() const { return paragraph(m_catalogue->queued()); }
-    QString ready() const { return paragraph(m_catalogue->ready()); }
-    QString rejected() const { return paragraph(m_catalogue->rejected()); }
-    QString retry() const { return paragraph(m_catalogue->retry()); }
-    QString retryFailed() const { return paragraph(m_catalogue->retryFailed()); }
-    QString scanGuide() const { return paragraph(m_catalogue->scanGuide()); }
-    QString scanStore() const { return paragraph(m_catalogue->scanStore()); }
-    QString selectAll() const { return paragraph(m_catalogue->selectAll()); }
-    QString serverUnavailable() const { return paragraph(m_catalogue->serverUnavailable()); }
-    QString showQrCode() const { return paragraph(m_catalogue->showQrCode()); }
-    QString starting() const { return paragraph(m_catalogue->starting()); }
-    QString systemDefaultLanguage() const { return paragraph(m_catalogue->systemDefaultLanguage()); }
-    QString timedOut() const { return paragraph(m_catalogue->timedOut()); }
-    QString unauthorized() const { return paragraph(m_catalogue->unauthorized()); }
-    QString usbAccess() const { return paragraph(m_catalogue->usbAccess()); }
-    QString usbDebuggingGuide() const { return paragraph(m_catalogue->usbDebuggingGuide()); }
-    QString working() const { return paragraph(m_catalogue->working()); }
-    QString commandCopied() const { return paragraph(m_catalogue->commandCopied()); }
-    QString copyConnectCommand() const { return paragraph(m_catalogue->copyConnectCommand()); }
-    QString reachable() const { return paragraph(m_catalogue->reachable()); }
-    QString turnOff() const { return paragraph(m_catalogue->turnOff()); }
-    QString turnOffRejected() const { return paragraph(m_catalogue->turnOffRejected()); }
-    QString turnedOff() const { return paragraph(m_catalogue->turnedOff()); }
-    QString turningOff() const { return paragraph(m_catalogue->turningOff()); }
-    QString unreachableOtherNetwork() const { return paragraph(m_catalogue->unreachableOtherNetwork()); }
-    QString unreachableRefused() const { return paragraph(m_catalogue->unreachableRefused()); }
-    QString unreachableTimedOut() const { return paragraph(m_catalogue->unreachableTimedOut()); }
+    QString appTitle() const { return m_text.paragraph(catalogue().appTitle()); }
+    QString corvetta() const { return m_text.paragraph(catalogue().corvetta()); }
+    QString corvettaDescription() const { return m_text.paragraph(catalogue().corvettaDescription()); }
+    QString addressCopied() const { return m_text.paragraph(catalogue().addressCopied()); }
+    QString androidDevice() const { return m_text.paragraph(catalogue().androidDevice()); }
+    QString clearSelection() const { return m_text.paragraph(catalogue().clearSelection()); }
+    QString closeDialog() const { return m_text.paragraph(catalogue().closeDialog()); }
+    QString copyAddress() const { return m_text.paragraph(catalogue().copyAddress()); }
+    QString copyGuideLink() const { return m_text.paragraph(catalogue().copyGuideLink()); }
+    QString copyStoreLink() const { return m_text.paragraph(catalogue().copyStoreLink()); }
+    QString deviceGone() const { return m_text.paragraph(catalogue().deviceGone()); }
+    QString devices() const { return m_text.paragraph(catalogue().devices()); }
+    QString emptyHelp() const { return m_text.paragraph(catalogue().emptyHelp()); }
+    QString enable() const { return m_text.paragraph(catalogue().enable()); }
+    QString enabled() const { return m_text.paragraph(catalogue().enabled()); }
+    QString enabling() const { return m_text.paragraph(catalogue().enabling()); }
+    QString getOnGooglePlay() const { return m_text.paragraph(catalogue().getOnGooglePlay()); }
+    QString languageMenu() const { return m_text.paragraph(catalogue().languageMenu()); }
+    QString linkCopied() const { return m_text.paragraph(catalogue().linkCopied()); }
+    QString linkOpenFailed() const { return m_text.paragraph(catalogue().linkOpenFailed()); }
+    QString missingAdb() const { return m_text.paragraph(catalogue().missingAdb()); }
+    QString missingAddress() const { return m_text.paragraph(catalogue().missingAddress()); }
+    QString offline() const { return m_text.paragraph(catalogue().offline()); }
+    QString queued() const { return m_text.paragraph(catalogue().queued()); }
+    QString ready() const { return m_text.paragraph(catalogue().ready()); }
+    QString rejected() const { return m_text.paragraph(catalogue().rejected()); }
+    QString retry() const { return m_text.paragraph(catalogue().retry()); }
+    QString retryFailed() const { return m_text.paragraph(catalogue().retryFailed()); }
+    QString scanGuide() const { return m_text.paragraph(catalogue().scanGuide()); }
+    QString scanStore() const { return m_text.paragraph(catalogue().scanStore()); }
+    QString selectAll() const { return m_text.paragraph(catalogue().selectAll()); }
+    QString serverUnavailable() const { return m_text.paragraph(catalogue().serverUnavailable()); }
+    QString showQrCode() const { return m_text.paragraph(catalogue().showQrCode()); }
+    QString starting() const { return m_text.paragraph(catalogue().starting()); }
+    QString systemDefaultLanguage() const { return m_text.paragraph(catalogue().systemDefaultLanguage()); }
+    QString timedOut() const { return m_text.paragraph(catalogue().timedOut()); }
+    QString unauthorized() const { return m_text.paragraph(catalogue().unauthorized()); }
+    QString usbAccess() const { return m_text.paragraph(catalogue().usbAccess()); }
+    QString usbDebuggingGuide() const { return m_text.paragraph(catalogue().usbDebuggingGuide()); }
+    QString working() const { return m_text.paragraph(catalogue().working()); }
+    QString commandCopied() const { return m_text.paragraph(catalogue().commandCopied()); }
+    QString copyConnectCommand() const { return m_text.paragraph(catalogue().copyConnectCommand()); }
+    QString reachable() const { return m_text.paragraph(catalogue().reachable()); }
+    QString turnOff() const { return m_text.paragraph(catalogue().turnOff()); }
+    QString turnOffRejected() const { return m_text.paragraph(catalogue().turnOffRejected()); }
+    QString turnedOff() const { return m_text.paragraph(catalogue().turnedOff()); }
+    QString turningOff() const { return m_text.paragraph(catalogue().turningOff()); }
+    QString unreachableOtherNetwork() const { return m_text.paragraph(catalogue().unreachableOtherNetwork()); }
+    QString unreachableRefused() const { return m_text.paragraph(catalogue().unreachableRefused()); }
+    QString unreachableTimedOut() const { return m_text.paragraph(catalogue().unreachableTimedOut()); }
 
     // The plain text under a message key ("rejected", "ready"); "" for a key that is not a plain text.
     Q_INVOKABLE QString text(const QString &key) const;
@@ -142,16 +142,5 @@ public:
                                      const QString &interfaceAddress) const;
 
 private:
-    // A right-to-left language's text begins with a right-to-left mark. Text takes a paragraph's
-    // direction from its first strong character, and many of these texts begin with a Latin name
-    // ("ADB", "USB"): without the mark such a paragraph would be laid out left to right.
-    QString paragraph(QString text) const
-    {
-        if (m_rightToLeft && !text.isEmpty())
-            text.prepend(QChar(0x200F));
-        return text;
-    }
-
-    std::shared_ptr<const AppLocalizations> m_catalogue;
-    bool m_rightToLeft;
+    MessageText m_text;
 };

@@ -1,5 +1,6 @@
 #include "channel/messenger.h"
 #include "channel/methodchannel.h"
+#include "channel/windowlocalization.h"
 #include "desktop_localization/desktoplocalization.h"
 #include "host/localizationchannel.h"
 #include "l10n/applocalizations.h"
@@ -32,7 +33,7 @@ class TestDesktopLocalization : public QObject
     // The program's own handler, with every call it receives recorded on the way.
     void registerRealHandler()
     {
-        MethodChannel(LocalizationChannel::name, m_messenger.get())
+        MethodChannel(windowlocalization::channelName, m_messenger.get())
             .setMethodCallHandler([this](const MethodCall &call, MethodReply reply) {
                 m_calls.push_back(call);
                 LocalizationChannel::OnLocalizationCall(m_window.get(), call, reply);
@@ -140,7 +141,7 @@ private Q_SLOTS:
     void noHandlerIsSilent()
     {
         const LogCapture log;
-        m_messenger->setHandler(LocalizationChannel::name, {});
+        m_messenger->setHandler(windowlocalization::channelName, {});
         DesktopLocalization bridge(m_messenger.get());
         bridge.catalogueChanged(*catalogue(u"en"_s));
         runSync(bridge.updateNativeStrings(*catalogue(u"fr"_s)));
@@ -160,7 +161,7 @@ private Q_SLOTS:
     void emptyReplyIsSilent()
     {
         const LogCapture log;
-        MethodChannel(LocalizationChannel::name, m_messenger.get())
+        MethodChannel(windowlocalization::channelName, m_messenger.get())
             .setMethodCallHandler([](const MethodCall &, MethodReply reply) { reply.notImplemented(); });
         DesktopLocalization bridge(m_messenger.get());
         runSync(bridge.updateNativeStrings(*catalogue(u"en"_s)));
@@ -187,7 +188,7 @@ private Q_SLOTS:
 
     void otherFailuresReachTheUnhandledErrorReport()
     {
-        m_messenger->setHandler(LocalizationChannel::name,
+        m_messenger->setHandler(windowlocalization::channelName,
                                 [](const QByteArray &, Messenger::Reply reply) { reply("\x07"_ba); });
         DesktopLocalization bridge(m_messenger.get());
         QVERIFY_THROWS_EXCEPTION(std::exception, runSync(bridge.updateNativeStrings(*catalogue(u"en"_s))));

@@ -2,6 +2,7 @@
 // root's failures, and the road out through the application's exit request.
 
 #include "channel/methodchannel.h"
+#include "channel/windowlocalization.h"
 #include "hostwindow.h"
 #include "localizationchannel.h"
 #include "sync.h"
@@ -95,7 +96,7 @@ void TestHostWindow::takesTitlesWhileHidden()
 {
     HostWindow host(importPath());
     QVERIFY(host.open(u"Pelmora"_s));
-    const MethodChannel channel(LocalizationChannel::name, host.messenger());
+    const MethodChannel channel(windowlocalization::channelName, host.messenger());
     const MethodResult result =
         runSync(channel.invoke("setLocalization", EncodableMap{{"title", "Pelmora Test"}}));
     QVERIFY(result.isSuccess());

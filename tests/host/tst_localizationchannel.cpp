@@ -1,5 +1,6 @@
 #include "channel/messenger.h"
 #include "channel/standardcodec.h"
+#include "channel/windowlocalization.h"
 #include "host/localizationchannel.h"
 #include "logcapture.h"
 #include "sync.h"
@@ -30,7 +31,7 @@ class TestLocalizationChannel : public QObject
     QByteArray call(const std::string &method, const EncodableValue &arguments)
     {
         const std::optional<QByteArray> reply = runSync(m_messenger->send(
-            LocalizationChannel::name, StandardCodec::encodeMethodCall({method, arguments})));
+            windowlocalization::channelName, StandardCodec::encodeMethodCall({method, arguments})));
         return reply.value_or("<no handler>"_ba);
     }
 

@@ -3,6 +3,7 @@
 
 #include "channel/messenger.h"
 #include "channel/methodchannel.h"
+#include "channel/windowlocalization.h"
 #include "l10n/applocale.h"
 #include "main/adbapp.h"
 #include "main/entry.h"
@@ -112,7 +113,7 @@ void TestEntry::sendsTheTitleAtStartAndOnEveryChange()
     // The program's end of the channel, recording the titles it is sent.
     Messenger messenger;
     QStringList titles;
-    MethodChannel(u"com.quenby.tandrel/localization"_s, &messenger)
+    MethodChannel(windowlocalization::channelName, &messenger)
         .setMethodCallHandler([&titles](const MethodCall &call, MethodReply reply) {
             const EncodableMap *arguments = call.arguments.getIf<EncodableMap>();
             if (call.method == "setLocalization" && arguments) {
