@@ -424,11 +424,11 @@ void DevicePageController::publish()
             row.fullName = name.isCut() ? name.full() : QString();
         }
         row.present = present != nullptr;
-        row.state = int(shown.state);
+        row.state = shown.state;
         row.selectable = canSelect(present);
         row.selected = m_selected.contains(key);
-        row.phase = effective ? int(effective->phase) : -1;
-        row.issue = effective && effective->issue ? int(*effective->issue) : -1;
+        row.phase = effective ? std::optional(effective->phase) : std::nullopt;
+        row.issue = effective ? effective->issue : std::nullopt;
         const std::optional<TurnOff> turnOff = effective ? effective->turnOff : std::nullopt;
         const bool turnedOff = turnOff && turnOff->phase == TurnOff::Phase::done;
         // Once off, the address leads nowhere: it goes, and what was found about it with it.

@@ -13,18 +13,8 @@ QVariant DeviceRowModel::data(const QModelIndex &index, int role) const
     switch (role) {
     case KeyRole:
         return row.key;
-    case PresentRole:
-        return row.present;
-    case StateRole:
-        return row.state;
-    case SelectableRole:
-        return row.selectable;
     case SelectedRole:
         return row.selected;
-    case PhaseRole:
-        return row.phase;
-    case IssueRole:
-        return row.issue;
     case AddressRole:
         return row.address;
     case DisplayNameRole:
@@ -65,12 +55,7 @@ QVariant DeviceRowModel::data(const QModelIndex &index, int role) const
 QHash<int, QByteArray> DeviceRowModel::roleNames() const
 {
     return {{KeyRole, "key"},
-            {PresentRole, "present"},
-            {StateRole, "state"},
-            {SelectableRole, "selectable"},
             {SelectedRole, "selected"},
-            {PhaseRole, "phase"},
-            {IssueRole, "issue"},
             {AddressRole, "address"},
             {DisplayNameRole, "displayName"},
             {FullNameRole, "fullName"},

@@ -1,9 +1,15 @@
 #pragma once
 
+#include "adb/adbissue.h"
+#include "adb/usbstate.h"
+#include "batch/phase.h"
+
 #include <QAbstractListModel>
 #include <QList>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
+
+#include <optional>
 
 // The rows of the device list, one per device key. The controller hands over the whole list after
 // every state update; the model changes row by row (insert, remove, move, dataChanged), so rows keep
@@ -18,12 +24,14 @@ public:
     struct Row
     {
         QString key;
+        // What the row stands for, for the controller and its tests: the screen reads only what follows
+        // `selected` (and the key).
         bool present = false;
-        int state = 0; // UsbState of the present device
+        UsbState state = UsbState::ready; // of the present device, else of the device as last listed
         bool selectable = false;
         bool selected = false;
-        int phase = -1; // Phase of the record the row shows, -1 for none (then the state shows)
-        int issue = -1; // AdbIssue of a failed record, -1 for none
+        std::optional<Phase> phase; // of the record the row shows; none: the state shows
+        std::optional<AdbIssue> issue; // of a failed record
         QString address;
         // What the screen shows, decided here so that the screen derives nothing: the model name (empty:
         // the screen's "Android device" text) and the serial as DeviceText shows them, each in full only
@@ -56,12 +64,7 @@ public:
 
     enum Role {
         KeyRole = Qt::UserRole + 1,
-        PresentRole,
-        StateRole,
-        SelectableRole,
         SelectedRole,
-        PhaseRole,
-        IssueRole,
         AddressRole,
         DisplayNameRole,
         FullNameRole,

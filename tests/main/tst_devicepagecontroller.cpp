@@ -194,18 +194,18 @@ private Q_SLOTS:
         runSync(page.refresh());
         runSync(page.enable(page.selectedReady()));
         const auto &rows = page.rows()->rows();
-        QCOMPARE(rows[0].phase, int(Phase::enabled));
+        QCOMPARE(rows[0].phase, std::optional(Phase::enabled));
         QCOMPARE(rows[0].address, u"10.0.0.1:5555"_s);
-        QCOMPARE(rows[1].phase, int(Phase::failed));
-        QCOMPARE(rows[1].issue, int(AdbIssue::unauthorized));
-        QCOMPARE(rows[2].phase, int(Phase::enabled));
+        QCOMPARE(rows[1].phase, std::optional(Phase::failed));
+        QCOMPARE(rows[1].issue, std::optional(AdbIssue::unauthorized));
+        QCOMPARE(rows[2].phase, std::optional(Phase::enabled));
         QCOMPARE(rows[2].address, QString());
         QCOMPARE(page.summary(), (BatchSummary{2, 3}));
         QCOMPARE(page.failedReady(), QList<UsbDevice>{devices[1]});
         // Retrying the failed one resets its record and makes a batch of its own.
         bridge.outcomes.remove(u"2"_s);
         runSync(page.enable(page.failedReady()));
-        QCOMPARE(page.rows()->rows()[1].phase, int(Phase::enabled));
+        QCOMPARE(page.rows()->rows()[1].phase, std::optional(Phase::enabled));
         QCOMPARE(page.summary(), (BatchSummary{1, 1}));
         QVERIFY(!page.showSummary());
     }
@@ -244,7 +244,7 @@ private Q_SLOTS:
         bridge.outcomes.insert(u"3"_s, AdbIssue::offline);
         runSync(page.enable({page.readyDevices()[2]}));
         held[u"10.0.0.3:5555"_s].setValue(ReachCheck{Reachability::reachable, std::nullopt});
-        QCOMPARE(rows[2].phase, int(Phase::failed));
+        QCOMPARE(rows[2].phase, std::optional(Phase::failed));
         QCOMPARE(rows[2].reachKey, QString());
 
         // Nor does one reach a page that has closed.
@@ -409,17 +409,17 @@ private Q_SLOTS:
         QCOMPARE(page.rowKeys(), QList<QString>{a.key()});
         const DeviceRowModel::Row row = page.rows()->rows().first();
         QVERIFY(!row.present);
-        QCOMPARE(row.phase, int(Phase::enabled));
+        QCOMPARE(row.phase, std::optional(Phase::enabled));
         QCOMPARE(row.address, u"10.0.0.1:5555"_s);
         QCOMPARE(row.displayName, u"\u2068Phone A\u2069"_s);
         // Back, but not ready: the row shows the state, not the record, until it is ready again.
         bridge.devices = listing({usbDevice(u"A"_s, UsbState::offline)});
         runSync(page.refresh());
-        QCOMPARE(page.rows()->rows().first().phase, -1);
-        QCOMPARE(page.rows()->rows().first().state, int(UsbState::offline));
+        QCOMPARE(page.rows()->rows().first().phase, std::nullopt);
+        QCOMPARE(page.rows()->rows().first().state, UsbState::offline);
         bridge.devices = listing({a});
         runSync(page.refresh());
-        QCOMPARE(page.rows()->rows().first().phase, int(Phase::enabled));
+        QCOMPARE(page.rows()->rows().first().phase, std::optional(Phase::enabled));
     }
 
     // Other errors are not the page's to handle: they reach the caller and change nothing but the
@@ -442,9 +442,9 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, runSync(page.enable(page.selectedReady())));
         // That device stays "working"; the others were done; the batch still ended for the page.
         const auto &rows = page.rows()->rows();
-        QCOMPARE(rows[0].phase, int(Phase::working));
-        QCOMPARE(rows[1].phase, int(Phase::enabled));
-        QCOMPARE(rows[2].phase, int(Phase::enabled));
+        QCOMPARE(rows[0].phase, std::optional(Phase::working));
+        QCOMPARE(rows[1].phase, std::optional(Phase::enabled));
+        QCOMPARE(rows[2].phase, std::optional(Phase::enabled));
         QVERIFY(!page.enabling());
         QCOMPARE(page.summary(), (BatchSummary{2, 3}));
         QCOMPARE(bridge.inventoryCalls, listings + 1);
