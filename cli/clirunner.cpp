@@ -352,7 +352,7 @@ QCoro::Task<int> CliRunner::switchDevices(CliCommand command)
             const QString interfaceAddress =
                 check->sharedInterface ? check->sharedInterface->address.toString() : QString();
             const QString said = m_messages.reachability(reachMessageKey(check->outcome),
-                                                          DeviceText(name).terminalCell(), interfaceAddress);
+                                                         DeviceText(name).terminalCell(), interfaceAddress);
             row.append(said);
             entry.insert(u"reachability"_s, QString::fromLatin1(reachabilityName(check->outcome)));
             entry.insert(u"reachabilityMessage"_s, said);

@@ -122,6 +122,6 @@ QCoro::Task<bool> AdbConnection::pull()
         if (m_socket->state() != QAbstractSocket::ConnectedState)
             co_return false;
         co_await async::SignalWait(m_socket.data(), &QIODevice::readyRead, &QAbstractSocket::stateChanged,
-                            &QAbstractSocket::errorOccurred);
+                                   &QAbstractSocket::errorOccurred);
     }
 }

@@ -3,9 +3,9 @@
 #include "adbconnection.h"
 #include "adbfailure.h"
 #include "adbrefusal.h"
+#include "async/signalwait.h"
 #include "lanaddress.h"
 #include "logging.h"
-#include "async/signalwait.h"
 #include "textlines.h"
 
 #include <QCoreApplication>
@@ -264,7 +264,7 @@ QCoro::Task<AdbSessionPtr> BundledAdb::start()
         process->start();
         while (self && process->state() == QProcess::Starting)
             co_await async::SignalWait(process, &QProcess::started, &QProcess::errorOccurred,
-                                &QProcess::stateChanged);
+                                       &QProcess::stateChanged);
         if (!self)
             unavailable();
         if (process->state() != QProcess::Running) {
@@ -358,7 +358,8 @@ QCoro::Task<QString> BundledAdb::withConnection(quint16 port, Action action, boo
     socket->connectToHost(QHostAddress::LocalHost, port);
     while (socket && (socket->state() == QAbstractSocket::HostLookupState ||
                       socket->state() == QAbstractSocket::ConnectingState)) {
-        co_await async::SignalWait(socket.data(), &QAbstractSocket::stateChanged, &QAbstractSocket::errorOccurred);
+        co_await async::SignalWait(socket.data(), &QAbstractSocket::stateChanged,
+                                   &QAbstractSocket::errorOccurred);
     }
     if (!self || !socket)
         unavailable();

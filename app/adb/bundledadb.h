@@ -2,8 +2,8 @@
 
 #include "adbbridge.h"
 #include "adbsession.h"
-#include "deviceinventory.h"
 #include "async/pendingresult.h"
+#include "deviceinventory.h"
 #include "usbdevice.h"
 
 #include <QCoroTask>

@@ -123,7 +123,10 @@ public:
     QString turnOffRejected() const { return m_text.paragraph(catalogue().turnOffRejected()); }
     QString turnedOff() const { return m_text.paragraph(catalogue().turnedOff()); }
     QString turningOff() const { return m_text.paragraph(catalogue().turningOff()); }
-    QString unreachableOtherNetwork() const { return m_text.paragraph(catalogue().unreachableOtherNetwork()); }
+    QString unreachableOtherNetwork() const
+    {
+        return m_text.paragraph(catalogue().unreachableOtherNetwork());
+    }
     QString unreachableRefused() const { return m_text.paragraph(catalogue().unreachableRefused()); }
     QString unreachableTimedOut() const { return m_text.paragraph(catalogue().unreachableTimedOut()); }
 

@@ -77,6 +77,7 @@ QString MessageText::text(QStringView key) const
 QString MessageText::reachability(QStringView key, const QString &interfaceName,
                                   const QString &interfaceAddress) const
 {
-    return key == u"unreachableNoRoute" ? paragraph(m_catalogue->unreachableNoRoute(interfaceName, interfaceAddress))
-                                        : text(key);
+    return key == u"unreachableNoRoute"
+               ? paragraph(m_catalogue->unreachableNoRoute(interfaceName, interfaceAddress))
+               : text(key);
 }

@@ -22,7 +22,8 @@ public:
     QString text(QStringView key) const;
     // The text of a reachability outcome's message key; the interface is named only where the message
     // has a place for it.
-    QString reachability(QStringView key, const QString &interfaceName, const QString &interfaceAddress) const;
+    QString reachability(QStringView key, const QString &interfaceName,
+                         const QString &interfaceAddress) const;
 
     // Text takes a paragraph's direction from its first strong character, and many of these texts begin
     // with a Latin name ("ADB", "USB"): without the mark a right-to-left paragraph would be laid out left

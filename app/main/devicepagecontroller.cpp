@@ -358,7 +358,7 @@ void DevicePageController::turnOffSelected()
 void DevicePageController::copyConnectCommand(const QString &address)
 {
     async::runDetached(copy(u"adb connect "_s + address, &DevicePageController::commandCopied),
-                "copying a connect command", lcMain);
+                       "copying a connect command", lcMain);
 }
 
 void DevicePageController::setCurrentLanguageTag(const QString &tag)
@@ -514,7 +514,8 @@ void DevicePageController::publish()
     notify(old.selectionEnabled != view.selectionEnabled, &DevicePageController::selectionEnabledChanged);
     notify(old.showStatus != view.showStatus, &DevicePageController::showStatusChanged);
     notify(old.showProgress != view.showProgress, &DevicePageController::showProgressChanged);
-    notify(old.showSelectionCount != view.showSelectionCount, &DevicePageController::showSelectionCountChanged);
+    notify(old.showSelectionCount != view.showSelectionCount,
+           &DevicePageController::showSelectionCountChanged);
     notify(old.showRetryFailed != view.showRetryFailed, &DevicePageController::showRetryFailedChanged);
     notify(old.retryFailedEnabled != view.retryFailedEnabled,
            &DevicePageController::retryFailedEnabledChanged);

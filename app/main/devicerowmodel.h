@@ -30,7 +30,7 @@ public:
         UsbState state = UsbState::ready; // of the present device, else of the device as last listed
         bool selectable = false;
         bool selected = false;
-        std::optional<Phase> phase; // of the record the row shows; none: the state shows
+        std::optional<Phase> phase;    // of the record the row shows; none: the state shows
         std::optional<AdbIssue> issue; // of a failed record
         QString address;
         // What the screen shows, decided here so that the screen derives nothing: the model name (empty:

@@ -125,7 +125,8 @@ void PreferencesStore::save(const QString &key, const std::optional<QString> &va
 
     QString error;
     if (!writeFile(QJsonDocument(m_object).toJson(QJsonDocument::Compact), &error)) {
-        qCWarning(lcPreferences).noquote() << "Could not save the preferences to" << m_filePath << "-" << error;
+        qCWarning(lcPreferences).noquote()
+            << "Could not save the preferences to" << m_filePath << "-" << error;
         throw PreferencesFailure("could not save the preferences: " + error.toStdString());
     }
 }

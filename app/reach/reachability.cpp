@@ -107,7 +107,8 @@ QCoro::Task<ReachCheck> checkReachability(QString hostAndPort, std::chrono::mill
     socket->connectToHost(target->first, target->second);
     while (socket && socket->state() == QAbstractSocket::ConnectingState && !deadline.hasExpired()) {
         co_await async::SignalWait(std::chrono::milliseconds(std::max<qint64>(deadline.remainingTime(), 0)),
-                            socket.data(), &QAbstractSocket::stateChanged, &QAbstractSocket::errorOccurred);
+                                   socket.data(), &QAbstractSocket::stateChanged,
+                                   &QAbstractSocket::errorOccurred);
     }
     if (!socket)
         co_return ReachCheck{Reachability::otherNetwork, shared};
