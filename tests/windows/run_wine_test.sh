@@ -19,7 +19,7 @@ extra=()
 if $display; then
     "$wine" reg delete 'HKCU\Software\Wine\Drivers' /v Graphics /f </dev/null >/dev/null 2>&1 || true
     wininfo=$WINEPREFIX/wininfo.exe
-    pelmora_wine_program "$wininfo" "-municode -lgdi32" "$src/tests/windows/wininfo.cpp"
+    pelmora_wine_program "$wininfo" "-municode -lgdi32 -ldwmapi" "$src/tests/windows/wininfo.cpp"
     extra=("$wininfo")
     # The prefix's server and its desktop were started above without a display: end them, so that the
     # test's first program starts them again on the test's own X server.

@@ -2,10 +2,10 @@
 """Pelmora.exe under Wine on an X server of its own, with the fake adb server for Windows as adb\\adb.exe,
 driven as a user drives it: with the mouse and the keyboard, reading the screen (OCR).
 
-- one visible top-level window titled "Pelmora", at (10, 10) with the 960 x 640 outer size, with the
-  program's icon (group 101) as its big and small icon, as Windows reports them (wininfo.exe);
-- the page drawn (not blank) with the devices listed; "Select all", then Enable switches the ready device
-  (the fake's request log has tcpip:5555) and its address appears;
+- one visible top-level window titled "Pelmora", at (10, 10) with the 960 x 640 outer size, as Windows
+  reports them (wininfo.exe), with the program's icon (group 101) as its big and small icon;
+- the page drawn (not blank) with the devices listed, the one ready device ticked ("1 device selected");
+  Enable switches it (the fake's request log has tcpip:5555) and its address appears;
 - a language chosen in the menu is saved in the preferences file under %APPDATA%\\com.quenby\\Pelmora and
   is in force after a restart;
 - WM_CLOSE (the close button) ends the program with exit code 0 and no adb.exe left; killing Pelmora.exe
@@ -56,17 +56,29 @@ class Screen:
         subprocess.run(["import", "-display", self.display, "-window", "root", str(path)], check=True)
         return path
 
-    def words(self, picture):
-        """(text, centre x, centre y) of every word tesseract reads, on the picture's own scale."""
-        big = picture.with_suffix(".ocr.png")
-        subprocess.run(["convert", str(picture), "-resize", "200%", "-colorspace", "Gray", str(big)], check=True)
-        tsv = subprocess.run(["tesseract", str(big), "stdout", "tsv"], capture_output=True, text=True).stdout
+    # Each reading misses words that another finds: the grey one, text on tinted buttons; the black and
+    # white ones, letters that blur together; the sparse one (tesseract's page mode 11) finds words that
+    # stand alone, such as a button's label, which the page mode takes for noise.
+    READINGS = (("grey", 2, [], "3"), ("sparse", 2, ["-threshold", "60%"], "11"),
+                ("mono", 3, ["-threshold", "60%"], "3"))
+
+    def readings(self, picture):
+        """The words tesseract reads, as lists of (text, centre x, centre y) on the picture's own scale, one
+        list per reading."""
         found = []
-        for row in tsv.splitlines()[1:]:
-            cells = row.split("\t")
-            if len(cells) == 12 and cells[11].strip():
-                left, top, width, height = map(int, cells[6:10])
-                found.append((cells[11].strip(), (left + width / 2) / 2, (top + height / 2) / 2))
+        for name, scale, cut, mode in self.READINGS:
+            big = picture.with_suffix(f".{name}.png")
+            subprocess.run(["convert", str(picture), "-resize", f"{scale * 100}%", "-colorspace", "Gray", *cut,
+                            str(big)], check=True)
+            tsv = subprocess.run(["tesseract", str(big), "stdout", "--psm", mode, "tsv"], capture_output=True,
+                                 text=True).stdout
+            words = []
+            for row in tsv.splitlines()[1:]:
+                cells = row.split("\t")
+                if len(cells) == 12 and cells[11].strip():
+                    left, top, width, height = map(int, cells[6:10])
+                    words.append((cells[11].strip(), (left + width / 2) / scale, (top + height / 2) / scale))
+            found.append(words)
         return found
 
     def find(self, phrase, seconds=30):
@@ -74,14 +86,26 @@ class Screen:
         wanted = phrase.lower().split()
         deadline = time.monotonic() + seconds
         while True:
-            words = self.words(self.grab())
-            texts = [w[0].lower() for w in words]
-            for i in range(len(texts) - len(wanted) + 1):
-                if all(wanted[j] in texts[i + j] for j in range(len(wanted))):
-                    return words[i][1], words[i][2]
+            for words in self.readings(self.grab()):
+                texts = [w[0].lower() for w in words]
+                for i in range(len(texts) - len(wanted) + 1):
+                    if all(wanted[j] in texts[i + j] for j in range(len(wanted))):
+                        return words[i][1], words[i][2]
             if time.monotonic() > deadline:
                 return None
             time.sleep(1)
+
+    def window_icons(self, title):
+        """{side: ARGB pixels} of the icons the window named `title` gives the X server."""
+        out = subprocess.run(["xprop", "-display", self.display, "-notype", "-name", title, "32c", "_NET_WM_ICON"],
+                             capture_output=True, text=True).stdout
+        values = [int(v) for v in out.partition("=")[2].replace(",", " ").split()]
+        icons = {}
+        while len(values) >= 2:
+            width, height = values[:2]
+            icons[width] = values[2:2 + width * height]
+            values = values[2 + width * height:]
+        return icons
 
     def click(self, point):
         subprocess.run(["xdotool", "mousemove", str(int(point[0])), str(int(point[1])), "click", "1"],
@@ -89,8 +113,10 @@ class Screen:
         # The pointer parked in a corner, so that nothing stays hovered.
         subprocess.run(["xdotool", "mousemove", "0", "899"], env=self.env(), check=True)
 
-    def keys(self, *names):
-        subprocess.run(["xdotool", "key", "--delay", "80", *names], env=self.env(), check=True)
+    def wheel(self, point, button, notches):
+        """Turns the mouse wheel over `point`: button 4 scrolls up, 5 down."""
+        subprocess.run(["xdotool", "mousemove", str(int(point[0])), str(int(point[1])), "click", "--repeat",
+                        str(notches), "--delay", "80", button], env=self.env(), check=True)
 
     def close(self):
         self.server.terminate()
@@ -125,9 +151,11 @@ def main():
     shutil.rmtree(preferences.parent, ignore_errors=True)
 
     # Wine's Direct3D cannot compile Qt Quick's shaders (its HLSL compiler rejects them): the scene graph
-    # draws through OpenGL instead, Mesa's on the X server. On Windows the default Direct3D 11 stays.
-    env = dict(winetest.environment(scenario, windows=True), DISPLAY=screen.display, QT_FORCE_STDERR_LOGGING="1",
-               QSG_RHI_BACKEND="opengl")
+    # draws through OpenGL instead, Mesa's on the X server, and on the GUI thread: with Qt Quick's render
+    # thread on Wine's OpenGL the process never ends after main() has returned (the window closes, the
+    # exit code never comes). On Windows the defaults stay: Direct3D 11 on the render thread.
+    env = dict(winetest.environment(scenario, windows=True), DISPLAY=screen.display, QSG_RHI_BACKEND="opengl",
+               QSG_RENDER_LOOP="basic")
 
     # The prefix's server and desktop start here, on this X server, holding none of the pipes below.
     subprocess.run([winetest.WINE, "cmd", "/c", "exit"], env=env, stdin=subprocess.DEVNULL,
@@ -138,9 +166,14 @@ def main():
         return subprocess.Popen([winetest.WINE, str(exe)], env=env, stdout=err, stderr=err)
 
     def window():
-        out = subprocess.run([winetest.WINE, str(wininfo), "show", "Pelmora", winetest.windows_path(exe)],
-                             env=env, capture_output=True, text=True).stdout
+        out = subprocess.run([winetest.WINE, str(wininfo), "show", "Pelmora"], env=env, capture_output=True,
+                             text=True).stdout
         return dict(re.findall(r"(\w+)=(-?\d+)", out))
+
+    def program_icon(side):
+        out = subprocess.run([winetest.WINE, str(wininfo), "icon", winetest.windows_path(exe), str(side)], env=env,
+                             capture_output=True, text=True).stdout
+        return [int(value) for value in out.split()]
 
     try:
         pelmora = start("first")
@@ -149,8 +182,11 @@ def main():
         check("one visible top-level window titled Pelmora", shown.get("windows") == "1", f"{shown}")
         check("at (10, 10)", (shown.get("left"), shown.get("top")) == ("10", "10"), f"{shown}")
         check("960 x 640 outer size", (shown.get("width"), shown.get("height")) == ("960", "640"), f"{shown}")
-        check("the program's icon, big and small", (shown.get("bigicon"), shown.get("smallicon")) == ("1", "1"),
-              f"{shown}")
+        # Wine hands a window's big and small icons to X (_NET_WM_ICON); it does not answer WM_GETICON from
+        # another process.
+        icons = screen.window_icons("Pelmora")
+        check("the program's icon, big and small", sorted(icons) == [16, 32] and
+              all(pixels == program_icon(side) for side, pixels in icons.items()), f"sizes {sorted(icons)}")
 
         listed = screen.find("R58N12ABCDE", 60)
         picture = screen.grab("devices.png")
@@ -159,9 +195,8 @@ def main():
         if keep:
             shutil.copy2(picture, keep)
 
-        select_all = screen.find("Select all", 10)
-        if check("Select all shown", select_all is not None):
-            screen.click(select_all)
+        # A single ready device is ticked from the start ("Select all" appears only from two).
+        check("the ready device ticked", screen.find("1 device selected", 10) is not None)
         enable = screen.find("Enable wireless", 10)
         if check("Enable shown", enable is not None):
             screen.click(enable)
@@ -172,11 +207,17 @@ def main():
         language = screen.find("Language", 10)
         if check("Language button shown", language is not None):
             screen.click(language)
+            # The menu opens scrolled to the language in force; the mouse wheel over the menu scrolls up,
+            # then down, until Deutsch is in view. (Wine's windows get no keyboard focus from X without a
+            # window manager: the mouse it is.)
             german = screen.find("Deutsch", 10)
-            if german is None:
-                # Further down the menu: the keyboard walks there.
-                screen.keys(*["Down"] * 15)
-                german = screen.find("Deutsch", 10)
+            for wheel in ["4"] * 6 + ["5"] * 12:
+                if german is not None:
+                    break
+                screen.wheel((language[0], language[1] + 200), wheel, 5)
+                # The list glides on after the wheel stops: its words are read once it stands still.
+                time.sleep(1.5)
+                german = screen.find("Deutsch", 2)
             if check("Deutsch in the language menu", german is not None):
                 screen.click(german)
         check("the choice saved under %APPDATA%\\com.quenby\\Pelmora",

@@ -1,11 +1,15 @@
 // What Windows itself says of the program's window, for the tests under Wine. Plain Win32.
-//   wininfo.exe show <title> <program.exe>   one line: the number of visible top-level windows with that
-//                                            title, the first one's outer rectangle, and whether its big
-//                                            and small icons are the program's icon group 101
+//   wininfo.exe show <title>                 one line: the number of visible top-level windows with that
+//                                            title, the first one's visible outer frame and its client
+//                                            rectangle
+//   wininfo.exe icon <program.exe> <side>    the program's icon group 101 at that size, as ARGB values
+//                                            in the order of X11's _NET_WM_ICON
 //   wininfo.exe close <title>                posts WM_CLOSE to that window, as its close button does
 // Exit code 0 when the window was found, 1 when not, 2 for bad usage.
 
 #include <windows.h>
+
+#include <dwmapi.h>
 
 #include <cstdio>
 #include <cwchar>
@@ -30,46 +34,48 @@ BOOL CALLBACK collect(HWND window, LPARAM context)
     return TRUE;
 }
 
-std::vector<unsigned char> colourBits(HICON icon, int &side)
+// The icon's pixels as 32-bit ARGB values, top row first: the layout of X11's _NET_WM_ICON, where Wine puts
+// a window's big and small icons.
+std::vector<unsigned long> argbPixels(HICON icon)
 {
     ICONINFO info = {};
-    std::vector<unsigned char> bits;
+    std::vector<unsigned long> pixels;
     if (!icon || !GetIconInfo(icon, &info))
-        return bits;
+        return pixels;
     BITMAP bitmap = {};
     GetObjectW(info.hbmColor, sizeof bitmap, &bitmap);
-    side = bitmap.bmWidth;
     BITMAPINFO format = {};
     format.bmiHeader.biSize = sizeof format.bmiHeader;
     format.bmiHeader.biWidth = bitmap.bmWidth;
-    format.bmiHeader.biHeight = bitmap.bmHeight;
+    format.bmiHeader.biHeight = -bitmap.bmHeight;
     format.bmiHeader.biPlanes = 1;
     format.bmiHeader.biBitCount = 32;
     format.bmiHeader.biCompression = BI_RGB;
-    bits.resize(size_t(bitmap.bmWidth) * size_t(bitmap.bmHeight) * 4);
+    std::vector<DWORD> bits(size_t(bitmap.bmWidth) * size_t(bitmap.bmHeight));
     HDC screen = GetDC(nullptr);
     GetDIBits(screen, info.hbmColor, 0, UINT(bitmap.bmHeight), bits.data(), &format, DIB_RGB_COLORS);
     ReleaseDC(nullptr, screen);
     DeleteObject(info.hbmColor);
     DeleteObject(info.hbmMask);
-    return bits;
+    pixels.assign(bits.begin(), bits.end());
+    return pixels;
 }
 
-// The window's icon of `which` kind is the program's group 101 at the same size.
-bool isProgramIcon(HWND window, WPARAM which, HMODULE program)
+// The outer frame as the user sees it. Since Windows 10 the window rectangle also holds invisible resize
+// borders at the left, right and bottom; the desktop window manager tells the visible frame. Where it
+// cannot (Wine), the frame is the window rectangle less those borders, as Windows 10 lays them out.
+RECT visibleFrame(HWND window)
 {
-    const auto icon = reinterpret_cast<HICON>(SendMessageW(window, WM_GETICON, which, 0));
-    int side = 0;
-    const std::vector<unsigned char> shown = colourBits(icon, side);
-    if (shown.empty())
-        return false;
-    const auto expected =
-        static_cast<HICON>(LoadImageW(program, MAKEINTRESOURCEW(101), IMAGE_ICON, side, side, LR_DEFAULTCOLOR));
-    int expectedSide = 0;
-    const bool same = colourBits(expected, expectedSide) == shown && expectedSide == side;
-    if (expected)
-        DestroyIcon(expected);
-    return same;
+    RECT frame = {};
+    if (SUCCEEDED(DwmGetWindowAttribute(window, DWMWA_EXTENDED_FRAME_BOUNDS, &frame, sizeof frame)))
+        return frame;
+    GetWindowRect(window, &frame);
+    const UINT dpi = GetDpiForWindow(window);
+    const int border = GetSystemMetricsForDpi(SM_CXSIZEFRAME, dpi) + GetSystemMetricsForDpi(SM_CXPADDEDBORDER, dpi);
+    frame.left += border;
+    frame.right -= border;
+    frame.bottom -= border;
+    return frame;
 }
 
 } // namespace
@@ -79,6 +85,23 @@ int wmain(int argc, wchar_t **argv)
     if (argc < 3)
         return 2;
     const std::wstring command = argv[1];
+    if (command == L"icon") {
+        if (argc < 4)
+            return 2;
+        const HMODULE program =
+            LoadLibraryExW(argv[2], nullptr, LOAD_LIBRARY_AS_IMAGE_RESOURCE | LOAD_LIBRARY_AS_DATAFILE);
+        const int side = _wtoi(argv[3]);
+        const auto icon =
+            program ? static_cast<HICON>(LoadImageW(program, MAKEINTRESOURCEW(101), IMAGE_ICON, side, side, 0))
+                    : nullptr;
+        const std::vector<unsigned long> pixels = argbPixels(icon);
+        if (pixels.empty())
+            return 1;
+        for (const unsigned long pixel : pixels)
+            std::printf("%lu ", pixel);
+        std::printf("\n");
+        return 0;
+    }
     Search search{argv[2], {}};
     EnumWindows(collect, reinterpret_cast<LPARAM>(&search));
     if (search.found.empty()) {
@@ -90,14 +113,16 @@ int wmain(int argc, wchar_t **argv)
         PostMessageW(window, WM_CLOSE, 0, 0);
         return 0;
     }
-    if (command != L"show" || argc < 4)
+    if (command != L"show")
         return 2;
-    const HMODULE program = LoadLibraryExW(argv[3], nullptr, LOAD_LIBRARY_AS_IMAGE_RESOURCE | LOAD_LIBRARY_AS_DATAFILE);
-    RECT outer = {};
-    GetWindowRect(window, &outer);
-    std::printf("windows=%zu left=%ld top=%ld width=%ld height=%ld bigicon=%d smallicon=%d\n", search.found.size(),
-                outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top,
-                program && isProgramIcon(window, ICON_BIG, program) ? 1 : 0,
-                program && isProgramIcon(window, ICON_SMALL, program) ? 1 : 0);
+    const RECT outer = visibleFrame(window);
+    RECT client = {};
+    GetClientRect(window, &client);
+    POINT clientOrigin = {};
+    ClientToScreen(window, &clientOrigin);
+    std::printf("windows=%zu left=%ld top=%ld width=%ld height=%ld clientleft=%ld clienttop=%ld clientwidth=%ld "
+                "clientheight=%ld\n",
+                search.found.size(), outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top,
+                clientOrigin.x, clientOrigin.y, client.right, client.bottom);
     return 0;
 }
