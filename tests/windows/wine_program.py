@@ -211,10 +211,11 @@ def main():
             # then down, until Deutsch is in view. (Wine's windows get no keyboard focus from X without a
             # window manager: the mouse it is.)
             german = screen.find("Deutsch", 10)
-            for wheel in ["4"] * 6 + ["5"] * 12:
+            # Up to the top in long turns, then down a notch at a time: five notches pass a screenful.
+            for wheel, notches in [("4", 10)] * 3 + [("5", 1)] * 40:
                 if german is not None:
                     break
-                screen.wheel((language[0], language[1] + 200), wheel, 5)
+                screen.wheel((language[0], language[1] + 200), wheel, notches)
                 # The list glides on after the wheel stops: its words are read once it stands still.
                 time.sleep(1.5)
                 german = screen.find("Deutsch", 2)
@@ -224,7 +225,8 @@ def main():
               winetest.wait_for(lambda: preferences.exists() and '"de"' in preferences.read_text(), 15),
               preferences.read_text() if preferences.exists() else "no preferences file")
 
-        subprocess.run([winetest.WINE, str(wininfo), "close", "Pelmora"], env=env, capture_output=True)
+        # By the program: the title is now the German one.
+        subprocess.run([winetest.WINE, str(wininfo), "closeprogram", "Pelmora.exe"], env=env, capture_output=True)
         try:
             code = pelmora.wait(30)
         except subprocess.TimeoutExpired:

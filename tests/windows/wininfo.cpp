@@ -5,6 +5,8 @@
 //   wininfo.exe icon <program.exe> <side>    the program's icon group 101 at that size, as ARGB values
 //                                            in the order of X11's _NET_WM_ICON
 //   wininfo.exe close <title>                posts WM_CLOSE to that window, as its close button does
+//   wininfo.exe closeprogram <name.exe>      the same for the first visible top-level window of that
+//                                            program, whatever its title (the title follows the language)
 // Exit code 0 when the window was found, 1 when not, 2 for bad usage.
 
 #include <windows.h>
@@ -30,6 +32,33 @@ BOOL CALLBACK collect(HWND window, LPARAM context)
     wchar_t title[256] = {};
     GetWindowTextW(window, title, 256);
     if (IsWindowVisible(window) && std::wcscmp(title, search->title) == 0)
+        search->found.push_back(window);
+    return TRUE;
+}
+
+// The file name of the program that runs the window's process: "Pelmora.exe".
+std::wstring programOf(HWND window)
+{
+    DWORD id = 0;
+    GetWindowThreadProcessId(window, &id);
+    const HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id);
+    if (!process)
+        return {};
+    wchar_t path[MAX_PATH] = {};
+    DWORD size = MAX_PATH;
+    const bool named = QueryFullProcessImageNameW(process, 0, path, &size);
+    CloseHandle(process);
+    if (!named)
+        return {};
+    const std::wstring full(path, size);
+    return full.substr(full.find_last_of(L"\\/") + 1);
+}
+
+BOOL CALLBACK collectOfProgram(HWND window, LPARAM context)
+{
+    auto *search = reinterpret_cast<Search *>(context);
+    if (IsWindowVisible(window) && !GetWindow(window, GW_OWNER) &&
+        _wcsicmp(programOf(window).c_str(), search->title) == 0)
         search->found.push_back(window);
     return TRUE;
 }
@@ -71,7 +100,8 @@ RECT visibleFrame(HWND window)
         return frame;
     GetWindowRect(window, &frame);
     const UINT dpi = GetDpiForWindow(window);
-    const int border = GetSystemMetricsForDpi(SM_CXSIZEFRAME, dpi) + GetSystemMetricsForDpi(SM_CXPADDEDBORDER, dpi);
+    const int border =
+        GetSystemMetricsForDpi(SM_CXSIZEFRAME, dpi) + GetSystemMetricsForDpi(SM_CXPADDEDBORDER, dpi);
     frame.left += border;
     frame.right -= border;
     frame.bottom -= border;
@@ -92,8 +122,9 @@ int wmain(int argc, wchar_t **argv)
             LoadLibraryExW(argv[2], nullptr, LOAD_LIBRARY_AS_IMAGE_RESOURCE | LOAD_LIBRARY_AS_DATAFILE);
         const int side = _wtoi(argv[3]);
         const auto icon =
-            program ? static_cast<HICON>(LoadImageW(program, MAKEINTRESOURCEW(101), IMAGE_ICON, side, side, 0))
-                    : nullptr;
+            program
+                ? static_cast<HICON>(LoadImageW(program, MAKEINTRESOURCEW(101), IMAGE_ICON, side, side, 0))
+                : nullptr;
         const std::vector<unsigned long> pixels = argbPixels(icon);
         if (pixels.empty())
             return 1;
@@ -103,13 +134,13 @@ int wmain(int argc, wchar_t **argv)
         return 0;
     }
     Search search{argv[2], {}};
-    EnumWindows(collect, reinterpret_cast<LPARAM>(&search));
+    EnumWindows(command == L"closeprogram" ? collectOfProgram : collect, reinterpret_cast<LPARAM>(&search));
     if (search.found.empty()) {
         std::printf("windows=0\n");
         return 1;
     }
     const HWND window = search.found.front();
-    if (command == L"close") {
+    if (command == L"close" || command == L"closeprogram") {
         PostMessageW(window, WM_CLOSE, 0, 0);
         return 0;
     }
@@ -120,9 +151,10 @@ int wmain(int argc, wchar_t **argv)
     GetClientRect(window, &client);
     POINT clientOrigin = {};
     ClientToScreen(window, &clientOrigin);
-    std::printf("windows=%zu left=%ld top=%ld width=%ld height=%ld clientleft=%ld clienttop=%ld clientwidth=%ld "
-                "clientheight=%ld\n",
-                search.found.size(), outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top,
-                clientOrigin.x, clientOrigin.y, client.right, client.bottom);
+    std::printf(
+        "windows=%zu left=%ld top=%ld width=%ld height=%ld clientleft=%ld clienttop=%ld clientwidth=%ld "
+        "clientheight=%ld\n",
+        search.found.size(), outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top,
+        clientOrigin.x, clientOrigin.y, client.right, client.bottom);
     return 0;
 }
