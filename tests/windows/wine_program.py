@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Pelmora.exe under Wine on an X server of its own, with the fake adb server for Windows as adb\\adb.exe,
-driven as a user drives it: with the mouse and the keyboard, reading the screen (OCR).
+driven as a user drives it: with the mouse (clicks and the wheel), reading the screen (OCR).
 
 - one visible top-level window titled "Pelmora", at (10, 10) with the 960 x 640 outer size, as Windows
   reports them (wininfo.exe), with the program's icon (group 101) as its big and small icon;
