@@ -3,6 +3,7 @@
 // digits. Fails while a resource file is missing, listing the locales, so nothing ships half-translated.
 
 #include "l10n/applocalizations.h"
+#include "l10n/generator/messageschema.h"
 #include "l10n/supportedlocales.h"
 #include "translationfiles.h"
 
@@ -103,15 +104,13 @@ const PlainMessage plainMessages[] = {
      u"router may be blocking it."},
 };
 
-const QStringList parameterisedKeys{u"batchProgress"_s,   u"enabledSummary"_s, u"selectionCount"_s,
-                                    u"deviceSelection"_s, u"linkQrCode"_s,     u"unreachableNoRoute"_s};
-
+// Every message key, as the generator knows them.
 QStringList allKeys()
 {
     QStringList keys;
-    for (const PlainMessage &message : plainMessages)
-        keys << QLatin1String(message.key);
-    return keys + parameterisedKeys;
+    for (const MessageSchema &schema : messageSchemas)
+        keys << QLatin1StringView(schema.key.data(), qsizetype(schema.key.size()));
+    return keys;
 }
 
 const QMap<QString, QStringList> regionalKeys{

@@ -2,11 +2,14 @@
 
 #include "cataloguefile.h"
 
+#include <QMap>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
-// Writes the C++ of the catalogues: one header and source per locale, and the two lookups. A file is
+// Writes the C++ of the catalogues: the interface every catalogue implements, one header and source per
+// locale, and the two lookups. A file is
 // rewritten only when its text changes, so editing one resource file recompiles one catalogue.
 class CatalogueWriter
 {
@@ -15,6 +18,10 @@ public:
         : m_outputDir(std::move(outputDir))
     {}
 
+    // applocalizations.h and messages.h from their templates in `templatesDir`, each marker line
+    // ("@MESSAGE_FUNCTIONS@") replaced by the schema's messages, and plaintexts.inc: the key table of the
+    // plain texts.
+    bool writeInterface(const QString &templatesDir);
     // `tag` "de" or "es-US"; a regional catalogue derives from its language's and writes only the
     // messages its file holds.
     bool writeCatalogue(const QString &tag, const CatalogueFile &file, const QString &sourceName);
@@ -25,6 +32,8 @@ public:
 
 private:
     bool writeIfChanged(const QString &name, const QString &text);
+    bool writeFromTemplate(const QString &templatePath, const QString &name,
+                           const QMap<QString, QStringList> &markers);
 
     QString m_outputDir;
 };

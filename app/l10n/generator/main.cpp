@@ -1,5 +1,6 @@
-// pelmora_l10n_gen <translations-dir> <output-dir> <tag>...
-// Generates the catalogue classes from the resource files (one JSON file per supported locale). Fails
+// pelmora_l10n_gen [--templates <dir>] <translations-dir> <output-dir> <tag>...
+// Generates the catalogue classes from the resource files (one JSON file per supported locale), and with
+// --templates the catalogue interface and the screens' Messages from their templates in <dir>. Fails
 // with one line per problem when a file is malformed. A locale whose file has not arrived yet gets the
 // English texts and a warning, so the build keeps working while translations come in; the catalogue
 // tests list such locales as missing.
@@ -30,9 +31,15 @@ void report(const char *kind, const QString &message)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const QStringList arguments = app.arguments();
+    QStringList arguments = app.arguments();
+    QString templatesDir;
+    if (arguments.size() > 2 && arguments.at(1) == u"--templates") {
+        templatesDir = arguments.at(2);
+        arguments.remove(1, 2);
+    }
     if (arguments.size() < 4) {
-        report("error", u"usage: pelmora_l10n_gen <translations-dir> <output-dir> <tag>..."_s);
+        report("error",
+               u"usage: pelmora_l10n_gen [--templates <dir>] <translations-dir> <output-dir> <tag>..."_s);
         return 2;
     }
     const QDir translations(arguments.at(1));
@@ -79,6 +86,8 @@ int main(int argc, char **argv)
     const CatalogueFile noOverrides;
     QDir().mkpath(outputDir);
     CatalogueWriter writer(outputDir);
+    if (!templatesDir.isEmpty() && !writer.writeInterface(templatesDir))
+        return 1;
     QList<std::pair<QString, const CatalogueFile *>> locales;
     for (const QString &tag : tags) {
         const bool regional = tag.contains(u'-');
