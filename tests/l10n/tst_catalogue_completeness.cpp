@@ -483,7 +483,8 @@ private Q_SLOTS:
             else
                 QFAIL(qPrintable(key + u" differs between zh-HK and zh-TW"_s));
         }
-        QCOMPARE(shared.size(), 34);
+        // Every text Hong Kong writes its own way is one of its keys; the others are Taiwan's.
+        QCOMPARE(shared.size() + hongKongOwnKeys.size(), regionalKeys.value(u"zh-HK"_s).size());
     }
 };
 
