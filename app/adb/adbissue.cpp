@@ -1,26 +1,11 @@
 #include "adbissue.h"
 
+#include <QMetaEnum>
+
 const char *adbIssueName(AdbIssue issue)
 {
-    switch (issue) {
-    case AdbIssue::missingAdb:
-        return "missingAdb";
-    case AdbIssue::serverUnavailable:
-        return "serverUnavailable";
-    case AdbIssue::usbAccess:
-        return "usbAccess";
-    case AdbIssue::unauthorized:
-        return "unauthorized";
-    case AdbIssue::offline:
-        return "offline";
-    case AdbIssue::deviceGone:
-        return "deviceGone";
-    case AdbIssue::timedOut:
-        return "timedOut";
-    case AdbIssue::rejected:
-        return "rejected";
-    }
-    return "unknown";
+    const char *name = QMetaEnum::fromType<AdbIssue>().valueToKey(int(issue));
+    return name ? name : "unknown";
 }
 
 QDebug operator<<(QDebug debug, AdbIssue issue)

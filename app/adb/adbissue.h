@@ -1,9 +1,14 @@
 #pragma once
 
 #include <QDebug>
+#include <QObject>
+
+namespace adbissue {
+Q_NAMESPACE
 
 // The kinds of expected failure of the device bridge. The screens turn each into the message of the
-// same name; the order is fixed (index = position).
+// same name; the order is fixed (index = position). The names come from the meta-object, so they are
+// written here only.
 enum class AdbIssue {
     missingAdb,
     serverUnavailable,
@@ -14,6 +19,12 @@ enum class AdbIssue {
     timedOut,
     rejected,
 };
+Q_ENUM_NS(AdbIssue)
 
+} // namespace adbissue
+
+using adbissue::AdbIssue;
+
+// "deviceGone": the value's name, as the command-line program's JSON and the message keys spell it.
 const char *adbIssueName(AdbIssue issue);
 QDebug operator<<(QDebug debug, AdbIssue issue);

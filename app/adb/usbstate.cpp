@@ -1,15 +1,11 @@
 #include "usbstate.h"
 
+#include <QMetaEnum>
+
 QDebug operator<<(QDebug debug, UsbState state)
 {
     QDebugStateSaver saver(debug);
-    switch (state) {
-    case UsbState::ready:
-        return debug.nospace() << "UsbState::ready";
-    case UsbState::unauthorized:
-        return debug.nospace() << "UsbState::unauthorized";
-    case UsbState::offline:
-        return debug.nospace() << "UsbState::offline";
-    }
+    const char *name = QMetaEnum::fromType<UsbState>().valueToKey(int(state));
+    debug.nospace() << "UsbState::" << (name ? name : "unknown");
     return debug;
 }

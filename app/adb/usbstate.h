@@ -1,6 +1,10 @@
 #pragma once
 
 #include <QDebug>
+#include <QObject>
+
+namespace usbstate {
+Q_NAMESPACE
 
 // What a USB-attached device lets the bridge do right now.
 enum class UsbState {
@@ -8,5 +12,10 @@ enum class UsbState {
     unauthorized,
     offline,
 };
+Q_ENUM_NS(UsbState)
+
+} // namespace usbstate
+
+using usbstate::UsbState;
 
 QDebug operator<<(QDebug debug, UsbState state);
