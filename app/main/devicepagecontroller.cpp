@@ -9,7 +9,22 @@
 #include <QClipboard>
 #include <QGuiApplication>
 
+#include <tuple>
+
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// A member of the page's view and the signal that tells of its change.
+template <typename View, typename Value, typename Page> struct ViewField
+{
+    Value View::*member;
+    void (Page::*changed)();
+};
+template <typename View, typename Value, typename Page>
+ViewField(Value View::*, void (Page::*)()) -> ViewField<View, Value, Page>;
+
+} // namespace
 
 DevicePageController::DevicePageController(AdbBridge &bridge, QString currentLanguageTag,
                                            std::function<void(const QString &)> onLanguageSelected,
@@ -398,7 +413,7 @@ void DevicePageController::publish()
     View view;
     view.starting = m_starting;
     view.enabling = m_enabling;
-    view.issue = m_issue ? int(*m_issue) : -1;
+    view.hasIssue = m_issue.has_value();
     view.permissionIssue = m_permissionIssue;
     view.selectionEnabled = !m_enabling && !m_issue;
 
@@ -486,40 +501,38 @@ void DevicePageController::publish()
     view.showTurnOffSelected = view.showTurnOffSelected && !m_enabling;
 
     m_rows->sync(rows);
-    const View old = std::exchange(m_view, view);
-    // One signal per property that changed, and none for the rest.
-    auto notify = [this](bool changed, void (DevicePageController::*signal)()) {
-        if (changed)
-            (this->*signal)();
+    // Each member of the view with the signal of its property: one signal per property that changed,
+    // and none for the rest.
+    static constexpr std::tuple viewFields{
+        ViewField{&View::starting, &DevicePageController::startingChanged},
+        ViewField{&View::enabling, &DevicePageController::enablingChanged},
+        ViewField{&View::hasIssue, &DevicePageController::hasIssueChanged},
+        ViewField{&View::permissionIssue, &DevicePageController::permissionIssueChanged},
+        ViewField{&View::readyCount, &DevicePageController::readyCountChanged},
+        ViewField{&View::selectedReadyCount, &DevicePageController::selectedReadyCountChanged},
+        ViewField{&View::failedReadyCount, &DevicePageController::failedReadyCountChanged},
+        ViewField{&View::allSelected, &DevicePageController::allSelectedChanged},
+        ViewField{&View::finished, &DevicePageController::finishedChanged},
+        ViewField{&View::batchTotal, &DevicePageController::batchTotalChanged},
+        ViewField{&View::showSummary, &DevicePageController::showSummaryChanged},
+        ViewField{&View::summaryEnabledCount, &DevicePageController::summaryEnabledCountChanged},
+        ViewField{&View::summaryTotal, &DevicePageController::summaryTotalChanged},
+        ViewField{&View::issueMessageKey, &DevicePageController::issueMessageKeyChanged},
+        ViewField{&View::showEmptyState, &DevicePageController::showEmptyStateChanged},
+        ViewField{&View::showToggleAll, &DevicePageController::showToggleAllChanged},
+        ViewField{&View::selectionEnabled, &DevicePageController::selectionEnabledChanged},
+        ViewField{&View::showStatus, &DevicePageController::showStatusChanged},
+        ViewField{&View::showProgress, &DevicePageController::showProgressChanged},
+        ViewField{&View::showSelectionCount, &DevicePageController::showSelectionCountChanged},
+        ViewField{&View::showRetryFailed, &DevicePageController::showRetryFailedChanged},
+        ViewField{&View::retryFailedEnabled, &DevicePageController::retryFailedEnabledChanged},
+        ViewField{&View::enableEnabled, &DevicePageController::enableEnabledChanged},
+        ViewField{&View::showTurnOffSelected, &DevicePageController::showTurnOffSelectedChanged},
     };
-    notify(old.starting != view.starting, &DevicePageController::startingChanged);
-    notify(old.enabling != view.enabling, &DevicePageController::enablingChanged);
-    notify((old.issue >= 0) != (view.issue >= 0), &DevicePageController::hasIssueChanged);
-    notify(old.issue != view.issue, &DevicePageController::issueChanged);
-    notify(old.permissionIssue != view.permissionIssue, &DevicePageController::permissionIssueChanged);
-    notify(old.readyCount != view.readyCount, &DevicePageController::readyCountChanged);
-    notify(old.selectedReadyCount != view.selectedReadyCount,
-           &DevicePageController::selectedReadyCountChanged);
-    notify(old.failedReadyCount != view.failedReadyCount, &DevicePageController::failedReadyCountChanged);
-    notify(old.allSelected != view.allSelected, &DevicePageController::allSelectedChanged);
-    notify(old.finished != view.finished, &DevicePageController::finishedChanged);
-    notify(old.batchTotal != view.batchTotal, &DevicePageController::batchTotalChanged);
-    notify(old.showSummary != view.showSummary, &DevicePageController::showSummaryChanged);
-    notify(old.summaryEnabledCount != view.summaryEnabledCount,
-           &DevicePageController::summaryEnabledCountChanged);
-    notify(old.summaryTotal != view.summaryTotal, &DevicePageController::summaryTotalChanged);
-    notify(old.issueMessageKey != view.issueMessageKey, &DevicePageController::issueMessageKeyChanged);
-    notify(old.showEmptyState != view.showEmptyState, &DevicePageController::showEmptyStateChanged);
-    notify(old.showToggleAll != view.showToggleAll, &DevicePageController::showToggleAllChanged);
-    notify(old.selectionEnabled != view.selectionEnabled, &DevicePageController::selectionEnabledChanged);
-    notify(old.showStatus != view.showStatus, &DevicePageController::showStatusChanged);
-    notify(old.showProgress != view.showProgress, &DevicePageController::showProgressChanged);
-    notify(old.showSelectionCount != view.showSelectionCount,
-           &DevicePageController::showSelectionCountChanged);
-    notify(old.showRetryFailed != view.showRetryFailed, &DevicePageController::showRetryFailedChanged);
-    notify(old.retryFailedEnabled != view.retryFailedEnabled,
-           &DevicePageController::retryFailedEnabledChanged);
-    notify(old.enableEnabled != view.enableEnabled, &DevicePageController::enableEnabledChanged);
-    notify(old.showTurnOffSelected != view.showTurnOffSelected,
-           &DevicePageController::showTurnOffSelectedChanged);
+    const View old = std::exchange(m_view, view);
+    const auto notify = [&](const auto &field) {
+        if (old.*field.member != m_view.*field.member)
+            (this->*field.changed)();
+    };
+    std::apply([&](const auto &...field) { (notify(field), ...); }, viewFields);
 }

@@ -35,7 +35,6 @@ class DevicePageController : public QObject
     Q_PROPERTY(bool starting READ starting NOTIFY startingChanged)
     Q_PROPERTY(bool enabling READ enabling NOTIFY enablingChanged)
     Q_PROPERTY(bool hasIssue READ hasIssue NOTIFY hasIssueChanged)
-    Q_PROPERTY(int issue READ issueIndex NOTIFY issueChanged)
     Q_PROPERTY(bool permissionIssue READ permissionIssue NOTIFY permissionIssueChanged)
     Q_PROPERTY(int readyCount READ readyCount NOTIFY readyCountChanged)
     Q_PROPERTY(int selectedReadyCount READ selectedReadyCount NOTIFY selectedReadyCountChanged)
@@ -135,8 +134,7 @@ public:
 
     bool starting() const { return m_view.starting; }
     bool enabling() const { return m_view.enabling; }
-    bool hasIssue() const { return m_view.issue >= 0; }
-    int issueIndex() const { return m_view.issue; }
+    bool hasIssue() const { return m_view.hasIssue; }
     bool permissionIssue() const { return m_view.permissionIssue; }
     int readyCount() const { return m_view.readyCount; }
     int selectedReadyCount() const { return m_view.selectedReadyCount; }
@@ -171,7 +169,6 @@ Q_SIGNALS:
     void startingChanged();
     void enablingChanged();
     void hasIssueChanged();
-    void issueChanged();
     void permissionIssueChanged();
     void readyCountChanged();
     void selectedReadyCountChanged();
@@ -202,12 +199,13 @@ Q_SIGNALS:
     void exitAllowed();
 
 private:
-    // What the screen reads, besides the rows; compared after each update to signal what changed.
+    // What the screen reads, besides the rows; compared after each update to signal what changed
+    // (viewFields in the source pairs each member with its signal).
     struct View
     {
         bool starting = true;
         bool enabling = false;
-        int issue = -1;
+        bool hasIssue = false;
         bool permissionIssue = false;
         int readyCount = 0;
         int selectedReadyCount = 0;
