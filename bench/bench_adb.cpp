@@ -1,7 +1,7 @@
 // Bridge figures: one host:version exchange against a running fake server, and a whole server start
 // (at least 750 ms of fixed waits; the rest is overhead).
 
-#include "adb/bundledadb.h"
+#include "bundledadbprobe.h"
 #include "fakeadbfixture.h"
 #include "sync.h"
 
@@ -15,7 +15,7 @@ namespace {
 void versionExchange(benchmark::State &state)
 {
     FakeAdbFixture fake;
-    BundledAdb adb(FakeAdbFixture::executable());
+    BundledAdbProbe adb(FakeAdbFixture::executable());
     const AdbSessionPtr session = runSync(adb.owned());
     for (auto _ : state)
         benchmark::DoNotOptimize(runSync(adb.exchange(session->port, u"host:version"_s, true)));
@@ -27,7 +27,7 @@ void serverStart(benchmark::State &state)
 {
     FakeAdbFixture fake;
     for (auto _ : state) {
-        BundledAdb adb(FakeAdbFixture::executable());
+        BundledAdbProbe adb(FakeAdbFixture::executable());
         runSync(adb.owned());
         state.PauseTiming();
         runSync(adb.close());

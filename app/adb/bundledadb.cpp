@@ -3,30 +3,16 @@
 #include "adbconnection.h"
 #include "adbfailure.h"
 #include "adbrefusal.h"
+#include "adbserver.h"
 #include "async/signalwait.h"
 #include "lanaddress.h"
 #include "logging.h"
 #include "textlines.h"
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QPointer>
-#include <QProcess>
-#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
-
-#ifdef Q_OS_WIN
-#include "win32/killonclosejob.h"
-
-#include <windows.h>
-#endif
-#ifdef Q_OS_LINUX
-#include <csignal>
-#include <sys/prctl.h>
-#include <unistd.h>
-#endif
 
 #include <algorithm>
 #include <stdexcept>
@@ -43,58 +29,6 @@ namespace {
     throw AdbFailure(AdbIssue::serverUnavailable);
 }
 
-// A free port on 127.0.0.1, found by letting the system pick one for a listener that is closed again.
-// Another program may take it before the server binds it; the start then fails its polls and tries a
-// new port.
-quint16 reservePort()
-{
-    QTcpServer listener;
-    if (!listener.listen(QHostAddress::LocalHost, 0))
-        unavailable();
-    const quint16 port = listener.serverPort();
-    listener.close();
-    return port;
-}
-
-void requestTermination(QProcess *process)
-{
-#ifdef Q_OS_WIN
-    // terminate() only posts WM_CLOSE, which a console program like adb never reads.
-    qCDebug(lcAdb) << "killing the server" << process->processId();
-    process->kill();
-#else
-    qCDebug(lcAdb) << "asking the server" << process->processId() << "to terminate";
-    process->terminate();
-#endif
-}
-
-// The private server must not outlive Pelmora, however Pelmora ends (a kill included): it would go on
-// holding the USB devices and its port, re-parented to init, and nobody would ever stop it.
-void tieToThisProcess(QProcess *process)
-{
-#if defined(Q_OS_LINUX)
-    const pid_t parent = ::getpid();
-    // Runs in the child between fork and exec: async-signal-safe calls only. The death signal follows
-    // the thread that forked, which is the UI thread that lives as long as the program.
-    process->setChildProcessModifier([parent] {
-        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-        // The parent may have died before the prctl: then no signal would ever come.
-        if (::getppid() != parent)
-            ::_exit(127);
-    });
-#else
-    // Windows: the job object joined once the server runs (see start()).
-    Q_UNUSED(process);
-#endif
-}
-
-QCoro::Task<bool> waitForExit(QPointer<QProcess> process, std::chrono::milliseconds limit)
-{
-    if (process && process->state() != QProcess::NotRunning)
-        co_await async::SignalWait(limit, process.data(), &QProcess::finished);
-    co_return !process || process->state() == QProcess::NotRunning;
-}
-
 // A device that switched says so on a line of its own; any other answer is a refusal.
 void requireLine(const QString &reply, QStringView success)
 {
@@ -107,7 +41,7 @@ void requireLine(const QString &reply, QStringView success)
 } // namespace
 
 BundledAdb::BundledAdb(QObject *parent)
-    : BundledAdb(defaultExecutable(), parent)
+    : BundledAdb(AdbServer::defaultExecutable(), parent)
 {}
 
 BundledAdb::BundledAdb(QString executable, QObject *parent)
@@ -125,7 +59,7 @@ BundledAdb::~BundledAdb()
 {
     m_closed = true;
     m_session.reset();
-    m_process = nullptr;
+    m_server = nullptr;
     const auto sockets = findChildren<QTcpSocket *>(Qt::FindDirectChildrenOnly);
     for (QTcpSocket *socket : sockets) {
         socket->blockSignals(true);
@@ -133,52 +67,20 @@ BundledAdb::~BundledAdb()
         socket->setParent(nullptr);
         socket->deleteLater();
     }
-    const auto processes = findChildren<QProcess *>(Qt::FindDirectChildrenOnly);
-    for (QProcess *process : processes) {
-        process->blockSignals(true);
-        if (process->state() != QProcess::NotRunning) {
-            qCDebug(lcAdb) << "killing the server" << process->processId() << "as the bridge goes";
-            process->kill();
-            process->waitForFinished(int(stopGrace.count()));
-        }
-        process->setParent(nullptr);
-        process->deleteLater();
+    const auto servers = findChildren<AdbServer *>(Qt::FindDirectChildrenOnly);
+    for (AdbServer *server : servers) {
+        server->blockSignals(true);
+        server->kill();
+        server->setParent(nullptr);
+        server->deleteLater();
     }
 }
 
-QString BundledAdb::defaultExecutable()
+void BundledAdb::killServers()
 {
-#ifdef Q_OS_WIN
-    const auto relative = u"adb/adb.exe"_s;
-#else
-    const auto relative = u"adb/adb"_s;
-#endif
-    // applicationDirPath() has links resolved already.
-    return QDir::toNativeSeparators(QDir(QCoreApplication::applicationDirPath()).filePath(relative));
-}
-
-QProcessEnvironment BundledAdb::serverEnvironment(const QProcessEnvironment &environment)
-{
-    // These would point the server at another socket, or change how it finds devices.
-    static const QStringList removed = {
-        u"ADB_SERVER_SOCKET"_s,
-        u"ANDROID_ADB_SERVER_PORT"_s,
-        u"ANDROID_ADB_SERVER_ADDRESS"_s,
-        u"ADB_MDNS_AUTO_CONNECT"_s,
-        u"ADB_EMU"_s,
-        u"ADB_USB"_s,
-    };
-    QProcessEnvironment result = environment;
-    const QStringList names = environment.keys();
-    for (const QString &name : names) {
-        if (removed.contains(name.toUpper()))
-            result.remove(name);
-    }
-    // No network devices found behind the user's back, no emulator scan, and USB always on.
-    result.insert(u"ADB_MDNS_AUTO_CONNECT"_s, u"0"_s);
-    result.insert(u"ADB_EMU"_s, u"0"_s);
-    result.insert(u"ADB_USB"_s, u"1"_s);
-    return result;
+    const auto servers = findChildren<AdbServer *>(Qt::FindDirectChildrenOnly);
+    for (AdbServer *server : servers)
+        server->kill();
 }
 
 QCoro::Task<AdbSessionPtr> BundledAdb::owned()
@@ -231,63 +133,33 @@ QCoro::Task<AdbSessionPtr> BundledAdb::start()
     for (int attempt = 0;; ++attempt) {
         if (attempt == startAttempts || m_closed)
             unavailable();
-        const quint16 port = reservePort();
-
+        const quint16 port = AdbServer::reservePort();
         qCDebug(lcAdb) << "starting" << m_executable << "on port" << port << "attempt" << attempt + 1 << "of"
                        << startAttempts;
-        auto *process = new QProcess(this);
-        process->setProgram(m_executable);
-        process->setArguments({u"-L"_s, u"tcp:%1"_s.arg(port), u"server"_s, u"nodaemon"_s});
-        process->setProcessEnvironment(serverEnvironment(QProcessEnvironment::systemEnvironment()));
-        // The server's chatter is of no use to us; the null device also spares us full pipes.
-        process->setStandardOutputFile(QProcess::nullDevice());
-        process->setStandardErrorFile(QProcess::nullDevice());
-        process->setStandardInputFile(QProcess::nullDevice());
-#ifdef Q_OS_WIN
-        // adb is a console program: without this a console window would flash up beside ours.
-        process->setCreateProcessArgumentsModifier(
-            [](QProcess::CreateProcessArguments *arguments) { arguments->flags |= CREATE_NO_WINDOW; });
-#endif
-        tieToThisProcess(process);
-        // The exit watch: a server that dies on its own takes its session with it, and the next
-        // request starts a new one.
-        connect(process, &QProcess::finished, this,
-                [this, process, port](int code, QProcess::ExitStatus status) {
-                    qCDebug(lcAdb) << "the server on port" << port << "exited:" << status << code
-                                   << (m_process == process ? "- its session ends" : "");
-                    if (m_process == process) {
-                        m_process = nullptr;
-                        m_session.reset();
-                    }
-                    process->deleteLater();
-                });
-        process->start();
-        while (self && process->state() == QProcess::Starting)
-            co_await async::SignalWait(process, &QProcess::started, &QProcess::errorOccurred,
-                                       &QProcess::stateChanged);
+        const QPointer<AdbServer> server = co_await AdbServer::launch(m_executable, port, this);
         if (!self)
             unavailable();
-        if (process->state() != QProcess::Running) {
-            qCDebug(lcAdb) << "the server did not start:" << process->errorString();
-            process->deleteLater();
-            unavailable();
-        }
-#ifdef Q_OS_WIN
-        // Killed with the job when Pelmora ends, however it ends.
-        if (!win32::addToKillOnCloseJob(static_cast<unsigned long>(process->processId())))
-            qCDebug(lcAdb) << "could not put the server in the kill-on-close job";
-#endif
-        qCDebug(lcAdb) << "server" << process->processId() << "running on port" << port;
+        // The exit watch: a server that dies on its own takes its session with it, and the next
+        // request starts a new one.
+        connect(server, &AdbServer::exited, this, [this, server = server.data()] {
+            if (m_server == server) {
+                qCDebug(lcAdb) << "the session on port" << server->port() << "ends with its server";
+                m_server = nullptr;
+                m_session.reset();
+            }
+            server->deleteLater();
+        });
         if (m_closed) {
-            co_await stop(process);
+            if (server)
+                co_await server->stop();
             unavailable();
         }
-        m_process = process;
+        m_server = server;
 
         co_await async::Delay(firstPollDelay);
-        for (int poll = 0; self && poll < pollsPerAttempt && m_process == process; ++poll) {
+        for (int poll = 0; self && poll < pollsPerAttempt && m_server == server; ++poll) {
             co_await async::Delay(pollInterval);
-            if (!self || m_closed || m_process != process)
+            if (!self || m_closed || m_server != server)
                 break;
             bool answered = false;
             std::exception_ptr unexpected;
@@ -303,41 +175,26 @@ QCoro::Task<AdbSessionPtr> BundledAdb::start()
             }
             if (unexpected) {
                 // Not ours to handle, but the server this attempt started must not outlive it.
-                if (self && m_process == process) {
-                    m_process = nullptr;
-                    co_await stop(process);
+                if (self && server && m_server == server) {
+                    m_server = nullptr;
+                    co_await server->stop();
                 }
                 std::rethrow_exception(unexpected);
             }
-            if (answered && self && !m_closed && m_process == process) {
+            if (answered && self && !m_closed && m_server == server) {
                 m_session = std::make_shared<const AdbSession>(AdbSession{port});
                 co_return AdbSessionPtr(m_session);
             }
         }
         if (!self)
             unavailable();
-        if (m_process == process) {
-            m_process = nullptr;
-            co_await stop(process);
+        if (server && m_server == server) {
+            m_server = nullptr;
+            co_await server->stop();
             if (!self)
                 unavailable();
         }
     }
-}
-
-QCoro::Task<> BundledAdb::stop(QProcess *process)
-{
-    const QPointer<QProcess> guarded(process);
-    if (!guarded || guarded->state() == QProcess::NotRunning)
-        co_return;
-    requestTermination(guarded);
-    if (co_await waitForExit(guarded, stopGrace))
-        co_return;
-    qCDebug(lcAdb) << "killing the server" << guarded->processId() << "which outlived its grace time";
-    guarded->kill();
-    if (co_await waitForExit(guarded, stopGrace))
-        co_return;
-    throw std::runtime_error("the adb server did not exit after it was killed");
 }
 
 void BundledAdb::checkSession(const AdbSessionPtr &session) const
@@ -476,11 +333,11 @@ QCoro::Task<> BundledAdb::close()
     const auto sockets = m_openSockets;
     for (QTcpSocket *socket : sockets)
         socket->abort();
-    QProcess *const process = std::exchange(m_process, nullptr);
+    const QPointer<AdbServer> server = std::exchange(m_server, nullptr);
     const std::optional<async::PendingResult<AdbSessionPtr>> starting = m_starting;
     m_session.reset();
-    if (process)
-        co_await stop(process);
+    if (server)
+        co_await server->stop();
     if (starting) {
         try {
             co_await *starting;

@@ -8,7 +8,6 @@
 
 #include <QCoroTask>
 #include <QObject>
-#include <QProcessEnvironment>
 #include <QSet>
 #include <QString>
 
@@ -17,28 +16,25 @@
 #include <memory>
 
 class AdbConnection;
-class QProcess;
+class AdbServer;
 class QTcpSocket;
 
-// The device bridge: owns a private adb server, started from the adb executable shipped beside the
-// program on a free loopback port with a cleaned environment, so that the user's own adb setup plays no
-// part. Every request runs over a fresh TCP connection to that server. Everything runs on the thread
-// that owns the object, with asynchronous I/O: after each wait the code checks again that the bridge is
-// alive, not closed, and still on the same server.
+// The device bridge: owns a private adb server (AdbServer), started from the adb executable shipped
+// beside the program on a free loopback port with a cleaned environment, so that the user's own adb
+// setup plays no part. Every request runs over a fresh TCP connection to that server. Everything runs on the
+// thread that owns the object, with asynchronous I/O: after each wait the code checks again that the bridge
+// is alive, not closed, and still on the same server.
 class BundledAdb : public QObject, public AdbBridge
 {
     Q_OBJECT
 
 public:
-    using Action = std::function<QCoro::Task<QString>(AdbConnection &)>;
-
     static constexpr std::chrono::milliseconds firstPollDelay{650};
     static constexpr std::chrono::milliseconds pollInterval{100};
     static constexpr std::chrono::milliseconds pollLimit{400};
     static constexpr int pollsPerAttempt = 20;
     static constexpr int startAttempts = 3;
     static constexpr std::chrono::milliseconds exchangeLimit{5000};
-    static constexpr std::chrono::milliseconds stopGrace{1000};
 
     // The adb executable beside the running program: "adb/adb.exe" on Windows, "adb/adb" elsewhere.
     explicit BundledAdb(QObject *parent = nullptr);
@@ -46,51 +42,52 @@ public:
     explicit BundledAdb(QString executable, QObject *parent = nullptr);
     ~BundledAdb() override;
 
-    static QString defaultExecutable();
-    // The server's environment: `environment` less the variables that would point it at another
-    // server or change how it finds devices, plus the three settings the bridge relies on.
-    static QProcessEnvironment serverEnvironment(const QProcessEnvironment &environment);
-
-    QString executable() const { return m_executable; }
-    bool isClosed() const { return m_closed; }
-    AdbSessionPtr currentSession() const { return m_session; }
-
-    // The current session, or that of a server started now; concurrent callers share one start.
-    QCoro::Task<AdbSessionPtr> owned();
-    void checkSession(const AdbSessionPtr &session) const;
-    QCoro::Task<QString> withConnection(quint16 port, Action action, bool deviceScoped,
-                                        std::chrono::milliseconds timeout);
-    // Without a `timeout`, the exchange limit (5 s).
-    QCoro::Task<QString> exchange(quint16 port, QString payload, bool framed = false,
-                                  const UsbDevice *target = nullptr,
-                                  std::optional<std::chrono::milliseconds> timeout = std::nullopt);
-    // Closes the bridge for good: ends the open exchanges and stops the server.
-    QCoro::Task<> close() override;
+    // Kills the servers this bridge started, at once: the program's last word on them when a task
+    // still holds the bridge as the program ends.
+    void killServers();
 
     // The USB devices attached now, listed by the private server (started when needed).
     QCoro::Task<DeviceInventory> inventory() override;
-    QCoro::Task<DeviceInventory> inventory(AdbSessionPtr session);
-    // The list in the current text format; the devices carry no session.
-    QCoro::Task<DeviceInventory> typedInventory(quint16 port);
-    // The list from servers before platform-tools 35, which lack the text format.
-    QCoro::Task<DeviceInventory> legacyInventory(quint16 port);
-
     static constexpr std::chrono::milliseconds switchLimit{20000};
-    // Shorter limits for tests that watch them run out; the program keeps the defaults.
-    void setTimeLimits(std::chrono::milliseconds exchange, std::chrono::milliseconds switchRequest);
     // Switches a device listed earlier to network debugging on port 5555. Gives its LAN address
     // followed by ":5555", or none when the switch went through but no usable address was found.
     QCoro::Task<std::optional<QString>> enable(UsbDevice device) override;
     // Switches a device listed earlier back to USB debugging only: its network debugging port closes.
     QCoro::Task<> disable(UsbDevice device) override;
+    // Closes the bridge for good: ends the open exchanges and stops the server.
+    QCoro::Task<> close() override;
+
+protected:
+    // The steps below the bridge's operations, open to tests and benchmarks through a subclass
+    // (tests/support/bundledadbprobe.h); the program uses only the operations above.
+    QString executable() const { return m_executable; }
+    bool isClosed() const { return m_closed; }
+    AdbSessionPtr currentSession() const { return m_session; }
+    // The current session, or that of a server started now; concurrent callers share one start.
+    QCoro::Task<AdbSessionPtr> owned();
+    // Without a `timeout`, the exchange limit (5 s).
+    QCoro::Task<QString> exchange(quint16 port, QString payload, bool framed = false,
+                                  const UsbDevice *target = nullptr,
+                                  std::optional<std::chrono::milliseconds> timeout = std::nullopt);
+    // Shorter limits for tests that watch them run out; the program keeps the defaults.
+    void setTimeLimits(std::chrono::milliseconds exchange, std::chrono::milliseconds switchRequest);
 
 private:
+    using Action = std::function<QCoro::Task<QString>(AdbConnection &)>;
+
+    void checkSession(const AdbSessionPtr &session) const;
+    QCoro::Task<QString> withConnection(quint16 port, Action action, bool deviceScoped,
+                                        std::chrono::milliseconds timeout);
+    QCoro::Task<DeviceInventory> inventory(AdbSessionPtr session);
+    // The list in the current text format; the devices carry no session.
+    QCoro::Task<DeviceInventory> typedInventory(quint16 port);
+    // The list from servers before platform-tools 35, which lack the text format.
+    QCoro::Task<DeviceInventory> legacyInventory(quint16 port);
     // Throws unless the device is listed now, ready, on the very connection that was listed (a
     // replugged device has a new transport id).
     QCoro::Task<> confirmListed(UsbDevice device);
     QCoro::Task<AdbSessionPtr> start();
     QCoro::Task<> runStart(async::PendingResult<AdbSessionPtr> pending);
-    QCoro::Task<> stop(QProcess *process);
     QCoro::Task<QString> exchangeAction(AdbConnection &connection, QString payload, bool framed,
                                         std::optional<UsbDevice> target);
 
@@ -98,7 +95,8 @@ private:
     std::chrono::milliseconds m_exchangeLimit = exchangeLimit;
     std::chrono::milliseconds m_switchLimit = switchLimit;
     QSet<QTcpSocket *> m_openSockets;
-    QProcess *m_process = nullptr;
+    // The server of the current session, or of the start under way.
+    AdbServer *m_server = nullptr;
     std::optional<async::PendingResult<AdbSessionPtr>> m_starting;
     AdbSessionPtr m_session;
     // A server found to lack "host:track-devices-proto-text": it is asked for the old list from then on.

@@ -6,8 +6,6 @@
 #include "adbapp.h"
 #include "desktop_localization/desktoplocalization.h"
 
-#include <QProcess>
-
 #include <exception>
 #include <memory>
 
@@ -48,14 +46,10 @@ QCoro::Task<AdbApp *> runEntry(Messenger *messenger, QObject *owner, EntryPlaces
 
     // The last word on the private server. The page closes the bridge before the window goes, but the
     // program leaves after a bounded wait all the same; a bridge still held by a task that waits for a
-    // stuck server would leave that server running after the program. Its processes go with the root.
+    // stuck server would leave that server running after the program. Its servers go with the root.
     QObject::connect(app, &QObject::destroyed, [weak = std::weak_ptr<BundledAdb>(adb)] {
-        if (const std::shared_ptr<BundledAdb> bridge = weak.lock()) {
-            for (QProcess *server : bridge->findChildren<QProcess *>(Qt::FindDirectChildrenOnly)) {
-                server->kill();
-                server->waitForFinished(1000);
-            }
-        }
+        if (const std::shared_ptr<BundledAdb> bridge = weak.lock())
+            bridge->killServers();
     });
 
     // One title bridge for the whole content, for as long as the root lives.

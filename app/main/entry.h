@@ -1,5 +1,6 @@
 #pragma once
 
+#include "adb/adbserver.h"
 #include "adb/bundledadb.h"
 #include "preferences/preferencesstore.h"
 
@@ -14,7 +15,7 @@ class QObject;
 struct EntryPlaces
 {
     QString preferencesFile = PreferencesStore::defaultFilePath();
-    QString adbExecutable = BundledAdb::defaultExecutable();
+    QString adbExecutable = AdbServer::defaultExecutable();
 };
 
 // The application's start-up, in order: the preferences store is opened (once, for the whole run), the

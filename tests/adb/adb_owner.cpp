@@ -1,7 +1,7 @@
 // Owns a bridge over the adb executable named on the command line, starts its private server, prints
 // "running" and then waits to be killed: the other side of the test that no server outlives its owner.
 
-#include "adb/bundledadb.h"
+#include "bundledadbprobe.h"
 #include "sync.h"
 
 #include <QCoreApplication>
@@ -15,7 +15,7 @@ int main(int argc, char **argv)
         std::fputs("usage: adb_owner <adb executable>\n", stderr);
         return 2;
     }
-    BundledAdb adb(QString::fromLocal8Bit(argv[1]));
+    BundledAdbProbe adb(QString::fromLocal8Bit(argv[1]));
     runSync(adb.owned());
     std::fputs("running\n", stdout);
     std::fflush(stdout);

@@ -1,8 +1,8 @@
 // The host-protocol framing, against scripted servers on loopback.
 
 #include "adb/adbconnection.h"
-#include "adb/bundledadb.h"
 #include "adboutcome.h"
+#include "bundledadbprobe.h"
 #include "scriptedserver.h"
 #include "sync.h"
 
@@ -21,7 +21,7 @@ QByteArray failFrame(const QByteArray &message)
     return "FAIL" + QByteArray::number(message.size(), 16).rightJustified(4, '0') + message;
 }
 
-QString outcome(BundledAdb &adb, quint16 port, bool framed, std::chrono::milliseconds limit = 5s)
+QString outcome(BundledAdbProbe &adb, quint16 port, bool framed, std::chrono::milliseconds limit = 5s)
 {
     return outcomeOf(adb.exchange(port, u"host:version"_s, framed, nullptr, limit));
 }
@@ -106,7 +106,7 @@ private Q_SLOTS:
         QFETCH(bool, framed);
         QFETCH(QString, expected);
         ScriptedServer server(chunks);
-        BundledAdb adb(u"/nonexistent/adb"_s);
+        BundledAdbProbe adb(u"/nonexistent/adb"_s);
         QCOMPARE(outcome(adb, server.port(), framed), expected);
     }
 
@@ -125,7 +125,7 @@ private Q_SLOTS:
         QFETCH(QString, payload);
         QFETCH(QByteArray, wire);
         ScriptedServer server({"OKAY"});
-        BundledAdb adb(u"/nonexistent/adb"_s);
+        BundledAdbProbe adb(u"/nonexistent/adb"_s);
         runSync(adb.exchange(server.port(), payload));
         QCOMPARE(server.received(), wire);
     }
@@ -138,7 +138,7 @@ private Q_SLOTS:
             QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
             port = probe.serverPort();
         }
-        BundledAdb adb(u"/nonexistent/adb"_s);
+        BundledAdbProbe adb(u"/nonexistent/adb"_s);
         QElapsedTimer clock;
         clock.start();
         QCOMPARE(outcome(adb, port, true), u"serverUnavailable"_s);
@@ -148,7 +148,7 @@ private Q_SLOTS:
     void silentServerTimesOut()
     {
         ScriptedServer server({}, false);
-        BundledAdb adb(u"/nonexistent/adb"_s);
+        BundledAdbProbe adb(u"/nonexistent/adb"_s);
         QElapsedTimer clock;
         clock.start();
         QCOMPARE(outcome(adb, server.port(), true, 200ms), u"timedOut"_s);

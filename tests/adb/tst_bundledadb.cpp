@@ -1,7 +1,8 @@
 // The private server's life, with the fake adb server as a real child process.
 
-#include "adb/bundledadb.h"
+#include "adb/adbserver.h"
 #include "adboutcome.h"
+#include "bundledadbprobe.h"
 #include "fakeadbfixture.h"
 #include "scriptedserver.h"
 #include "sync.h"
@@ -37,7 +38,7 @@ QCoro::Task<> noteEnd(QCoro::Task<QString> task, const QElapsedTimer *clock, qin
 
 QCoro::Task<DeviceInventory> listOnce(QString executable)
 {
-    BundledAdb adb(executable);
+    BundledAdbProbe adb(executable);
     co_return co_await adb.inventory();
 }
 } // namespace
@@ -49,7 +50,7 @@ class TestBundledAdb : public QObject
 private Q_SLOTS:
     void missingExecutable()
     {
-        BundledAdb adb(u"/nonexistent/adb/adb"_s);
+        BundledAdbProbe adb(u"/nonexistent/adb/adb"_s);
         QCOMPARE(outcomeOf(adb.owned()), u"missingAdb"_s);
         QVERIFY(adb.findChildren<QProcess *>().isEmpty());
         // A later attempt looks again rather than remembering the failure.
@@ -67,7 +68,7 @@ private Q_SLOTS:
     {
         QFETCH(int, dripMs);
         FakeAdbFixture fake(QJsonObject{{u"dripMs"_s, dripMs}});
-        BundledAdb adb(FakeAdbFixture::executable());
+        BundledAdbProbe adb(FakeAdbFixture::executable());
         QElapsedTimer clock;
         clock.start();
         auto first = adb.owned();
@@ -96,7 +97,7 @@ private Q_SLOTS:
     {
         FakeAdbFixture fake(QJsonObject{
             {u"services"_s, QJsonObject{{versionRequest, QJsonObject{{u"fault"_s, u"silent"_s}}}}}});
-        BundledAdb adb(FakeAdbFixture::executable());
+        BundledAdbProbe adb(FakeAdbFixture::executable());
         auto starting = adb.owned();
         // Into the polls: the first one waits for its answer.
         QTRY_VERIFY_WITH_TIMEOUT(fake.requests().contains(versionRequest), 5000);
@@ -124,7 +125,7 @@ private Q_SLOTS:
         FakeAdbFixture fake(QJsonObject{
             {u"ignoreTerminate"_s, true},
             {u"services"_s, QJsonObject{{u"host:features"_s, QJsonObject{{u"fault"_s, u"silent"_s}}}}}});
-        BundledAdb adb(FakeAdbFixture::executable());
+        BundledAdbProbe adb(FakeAdbFixture::executable());
         const AdbSessionPtr session = runSync(adb.owned());
         QElapsedTimer clock;
         qint64 endedAt = -1;
@@ -158,7 +159,7 @@ private Q_SLOTS:
             legacy ? QJsonObject{{u"delayMs"_s, 200}} : QJsonObject{{u"fault"_s, u"silent"_s}};
         FakeAdbFixture fake(
             QJsonObject{{u"legacy"_s, legacy}, {u"services"_s, QJsonObject{{typedList, behaviour}}}});
-        auto *adb = new BundledAdb(FakeAdbFixture::executable());
+        auto *adb = new BundledAdbProbe(FakeAdbFixture::executable());
         const AdbSessionPtr session = runSync(adb->owned());
         auto listing = adb->inventory();
         auto exchange = adb->exchange(session->port, typedList, true);
@@ -227,6 +228,18 @@ private Q_SLOTS:
         QTest::newRow("exits on its own") << false;
     }
 
+    // The program's last word when a task still holds the bridge: the server is gone before the call
+    // returns, with its session.
+    void killServersEndsTheServerAtOnce()
+    {
+        FakeAdbFixture fake;
+        BundledAdbProbe adb(FakeAdbFixture::executable());
+        runSync(adb.owned());
+        adb.killServers();
+        QVERIFY(!processAlive(fake.starts().first().first));
+        QVERIFY(!adb.currentSession());
+    }
+
     void serverDiesThenRestarts()
     {
         QFETCH(bool, killed);
@@ -234,7 +247,7 @@ private Q_SLOTS:
         if (!killed)
             scenario.insert(u"exitAfterRequests", 2);
         FakeAdbFixture fake(scenario);
-        BundledAdb adb(FakeAdbFixture::executable());
+        BundledAdbProbe adb(FakeAdbFixture::executable());
         const AdbSessionPtr before = runSync(adb.owned());
         const UsbDevice listed{u"0A1B2C3D4E"_s, {}, u"usb:1-4"_s, 3, UsbState::ready, before};
         if (killed)
@@ -267,7 +280,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, destroyBridge);
         FakeAdbFixture fake(QJsonObject{{u"listen"_s, false}, {u"ignoreTerminate"_s, true}});
-        auto *adb = new BundledAdb(FakeAdbFixture::executable());
+        auto *adb = new BundledAdbProbe(FakeAdbFixture::executable());
         auto starting = adb->owned();
         QTRY_COMPARE(fake.starts().size(), 1);
         if (destroyBridge) {
@@ -301,7 +314,7 @@ private Q_SLOTS:
                     lines.append(message);
             });
         auto startAndClose = [] {
-            BundledAdb adb(FakeAdbFixture::executable());
+            BundledAdbProbe adb(FakeAdbFixture::executable());
             const quint16 port = runSync(adb.owned())->port;
             runSync(adb.close());
             return port;
@@ -323,7 +336,7 @@ private Q_SLOTS:
     void takenPortMovesToANewPort()
     {
         FakeAdbFixture fake(QJsonObject{{u"portTakenStarts"_s, 1}});
-        BundledAdb adb(FakeAdbFixture::executable());
+        BundledAdbProbe adb(FakeAdbFixture::executable());
         const AdbSessionPtr session = runSync(adb.owned());
         const auto starts = fake.starts();
         QCOMPARE(starts.size(), 2);
@@ -336,7 +349,7 @@ private Q_SLOTS:
     void serverThatNeverAnswersGivesUp()
     {
         FakeAdbFixture fake(QJsonObject{{u"listen"_s, false}});
-        BundledAdb adb(FakeAdbFixture::executable());
+        BundledAdbProbe adb(FakeAdbFixture::executable());
         QCOMPARE(outcomeOf(adb.owned()), u"serverUnavailable"_s);
         const auto starts = fake.starts();
         QCOMPARE(starts.size(), BundledAdb::startAttempts);
@@ -359,7 +372,7 @@ private Q_SLOTS:
         qputenv("ANDROID_ADB_SERVER_PORT", "5037");
         qputenv("PELMORA_UNRELATED", "kept");
         FakeAdbFixture fake;
-        BundledAdb adb(FakeAdbFixture::executable());
+        BundledAdbProbe adb(FakeAdbFixture::executable());
         runSync(adb.owned());
         runSync(adb.close());
         for (const QByteArray &name : removed)
@@ -388,7 +401,7 @@ private Q_SLOTS:
                                         {u"host:midframe"_s, fault("closeMidFrame")},
                                         {u"host:refused"_s, QJsonObject{{u"fail"_s, u"device offline"_s}}},
                                         {u"host:slow"_s, QJsonObject{{u"delayMs"_s, 300}}}}}});
-        BundledAdb adb(FakeAdbFixture::executable());
+        BundledAdbProbe adb(FakeAdbFixture::executable());
         const quint16 port = runSync(adb.owned())->port;
         const QList<std::pair<QString, AdbIssue>> cases = {
             {u"host:garbage"_s, AdbIssue::serverUnavailable},
@@ -425,7 +438,7 @@ private Q_SLOTS:
                                                   {u"busAddress"_s, u"usb:1-4"_s},
                                                   {u"transportId"_s, 3},
                                                   {u"services"_s, QJsonObject{{u"shell:"_s, silent}}}}}}});
-        BundledAdb adb(FakeAdbFixture::executable());
+        BundledAdbProbe adb(FakeAdbFixture::executable());
         const AdbSessionPtr session = runSync(adb.owned());
         const UsbDevice device{u"0A1B2C3D4E"_s, {}, u"usb:1-4"_s, 3, UsbState::ready, session};
         const QString request =

@@ -1,7 +1,7 @@
 // Switching devices to network debugging, and listing them, through the fake adb server.
 
-#include "adb/bundledadb.h"
 #include "adboutcome.h"
+#include "bundledadbprobe.h"
 #include "fakeadbfixture.h"
 #include "sync.h"
 
@@ -68,7 +68,7 @@ private Q_SLOTS:
                                                   QJsonObject{{u"serial"_s, u"192.168.1.50:5555"_s},
                                                               {u"connectionType"_s, u"SOCKET"_s},
                                                               {u"transportId"_s, 6}}}}});
-        BundledAdb adb(FakeAdbFixture::executable());
+        BundledAdbProbe adb(FakeAdbFixture::executable());
         for (int poll = 0; poll < 2; ++poll) {
             const DeviceInventory inventory = runSync(adb.inventory());
             QCOMPARE(inventory.devices.size(), 1);
@@ -181,7 +181,7 @@ private Q_SLOTS:
         QFETCH(bool, switched);
         QFETCH(bool, touched);
         FakeAdbFixture fake(scenario);
-        BundledAdb adb(FakeAdbFixture::executable());
+        BundledAdbProbe adb(FakeAdbFixture::executable());
         // Short limits: 400 ms for an exchange, 1.2 s for the switch.
         adb.setTimeLimits(400ms, 1200ms);
         const DeviceInventory listed = runSync(adb.inventory());
@@ -211,7 +211,7 @@ private Q_SLOTS:
         FakeAdbFixture fake(QJsonObject{
             {u"devices"_s,
              QJsonArray{pixel(behaviour("services", behaviour("shell:", behaviour("delayMs", 300))))}}});
-        BundledAdb adb(FakeAdbFixture::executable());
+        BundledAdbProbe adb(FakeAdbFixture::executable());
         const DeviceInventory listed = runSync(adb.inventory());
         auto enabling = adb.enable(listed.devices.first());
         QTRY_VERIFY(fake.requests().contains(addressQuery));
@@ -256,7 +256,7 @@ private Q_SLOTS:
         QFETCH(QString, expected);
         QFETCH(bool, sent);
         FakeAdbFixture fake(QJsonObject{{u"devices"_s, QJsonArray{device}}, {u"changes"_s, changes}});
-        BundledAdb adb(FakeAdbFixture::executable());
+        BundledAdbProbe adb(FakeAdbFixture::executable());
         const DeviceInventory listed = runSync(adb.inventory());
         const qsizetype logged = fake.requests().size();
         QCOMPARE(outcomeOf(adb.disable(listed.devices.first())), expected);
@@ -272,7 +272,7 @@ private Q_SLOTS:
     void switchedDeviceLeavesTheList()
     {
         FakeAdbFixture fake(QJsonObject{{u"devices"_s, QJsonArray{pixel()}}});
-        BundledAdb adb(FakeAdbFixture::executable());
+        BundledAdbProbe adb(FakeAdbFixture::executable());
         const DeviceInventory listed = runSync(adb.inventory());
         QCOMPARE(outcomeOf(adb.enable(listed.devices.first())), u"192.168.1.37:5555"_s);
         QVERIFY(runSync(adb.inventory()).devices.isEmpty());

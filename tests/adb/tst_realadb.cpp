@@ -1,7 +1,7 @@
 // Debian's real adb as the private server: start, a request, a device list, stop, and nothing left
 // behind.
 
-#include "adb/bundledadb.h"
+#include "bundledadbprobe.h"
 #include "sync.h"
 
 #include <QFile>
@@ -28,7 +28,7 @@ private Q_SLOTS:
         const QByteArray oldHome = qgetenv("HOME");
         qputenv("HOME", home.path().toUtf8());
 
-        BundledAdb adb(executable);
+        BundledAdbProbe adb(executable);
         const AdbSessionPtr session = runSync(adb.owned());
         const QList<QProcess *> processes = adb.findChildren<QProcess *>();
         QCOMPARE(processes.size(), 1);

@@ -1,7 +1,7 @@
 // The device page's state: polling, selection, the batch and shutting down, against a scripted bridge,
 // and once end to end with the real bridge and the fake adb server.
 
-#include "adb/bundledadb.h"
+#include "bundledadbprobe.h"
 #include "fakeadbfixture.h"
 #include "main/devicepagecontroller.h"
 #include "scriptedbridge.h"
@@ -613,7 +613,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, destroyed);
         FakeAdbFixture fake;
-        BundledAdb adb(FakeAdbFixture::executable());
+        BundledAdbProbe adb(FakeAdbFixture::executable());
         auto page = std::make_unique<DevicePageController>(adb, QString(), nullptr);
         page->start(10s);
         QTRY_VERIFY_WITH_TIMEOUT(!page->starting(), 10000);
@@ -649,7 +649,7 @@ private Q_SLOTS:
         for (const HostileDevice &device : hostileDevices())
             devices.append(device.scenario);
         FakeAdbFixture fake(QJsonObject{{u"devices"_s, devices}});
-        BundledAdb adb(FakeAdbFixture::executable());
+        BundledAdbProbe adb(FakeAdbFixture::executable());
         DevicePageController page(adb, {}, {});
         page.start(200ms);
         QTRY_COMPARE_WITH_TIMEOUT(page.rows()->rowCount(), int(devices.size()), 10000);
@@ -688,7 +688,7 @@ private Q_SLOTS:
         FakeAdbFixture fake(
             QJsonObject{{u"devices"_s, QJsonArray{device("0A1B2C3D4E", 3, "192.168.1.37"),
                                                   device("R58M12ABCDE", 4, "192.168.1.38")}}});
-        BundledAdb adb(FakeAdbFixture::executable());
+        BundledAdbProbe adb(FakeAdbFixture::executable());
         DevicePageController page(adb, {}, {});
         const QAbstractItemModelTester rowsChecked(page.rows(), reportToQtTest);
         page.start(200ms);
