@@ -91,8 +91,6 @@ AdbServer::AdbServer(QProcess *process, quint16 port, QObject *parent)
 AdbServer::~AdbServer()
 {
     m_process->blockSignals(true);
-    if (m_process->state() != QProcess::NotRunning)
-        qCDebug(lcAdb) << "killing the server" << m_process->processId() << "as it goes";
     kill();
     m_process->setParent(nullptr);
     m_process->deleteLater();
@@ -206,6 +204,7 @@ void AdbServer::kill()
 {
     if (m_process->state() == QProcess::NotRunning)
         return;
+    qCDebug(lcAdb) << "killing the server" << m_process->processId() << "at once";
     m_process->kill();
     m_process->waitForFinished(int(stopGrace.count()));
 }

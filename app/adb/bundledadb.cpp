@@ -51,7 +51,7 @@ BundledAdb::BundledAdb(QString executable, QObject *parent)
 
 // The bridge may be destroyed from inside one of its sockets' or its server's own signals: a reply's
 // last readyRead resumes the caller that awaited it, and that caller may drop the bridge. So nothing is
-// deleted here. Each socket and process is silenced (no waiting request resumes inside this
+// deleted here. Each socket and server is silenced (no waiting request resumes inside this
 // destructor, nor later inside the socket's own destructor, where it would no longer be a socket),
 // aborted or killed, and handed to the event loop for deletion. Its `destroyed` then ends the waits on
 // it; they find the bridge gone and fail with serverUnavailable.

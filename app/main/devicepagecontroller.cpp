@@ -9,20 +9,15 @@
 #include <QClipboard>
 #include <QGuiApplication>
 
-#include <tuple>
-
 using namespace Qt::StringLiterals;
 
 namespace {
 
-// A member of the page's view and the signal that tells of its change.
-template <typename View, typename Value, typename Page> struct ViewField
+// Whether two views differ in `member`.
+template <auto member, typename View> bool differ(const View &a, const View &b)
 {
-    Value View::*member;
-    void (Page::*changed)();
-};
-template <typename View, typename Value, typename Page>
-ViewField(Value View::*, void (Page::*)()) -> ViewField<View, Value, Page>;
+    return a.*member != b.*member;
+}
 
 } // namespace
 
@@ -503,36 +498,40 @@ void DevicePageController::publish()
     m_rows->sync(rows);
     // Each member of the view with the signal of its property: one signal per property that changed,
     // and none for the rest.
-    static constexpr std::tuple viewFields{
-        ViewField{&View::starting, &DevicePageController::startingChanged},
-        ViewField{&View::enabling, &DevicePageController::enablingChanged},
-        ViewField{&View::hasIssue, &DevicePageController::hasIssueChanged},
-        ViewField{&View::permissionIssue, &DevicePageController::permissionIssueChanged},
-        ViewField{&View::readyCount, &DevicePageController::readyCountChanged},
-        ViewField{&View::selectedReadyCount, &DevicePageController::selectedReadyCountChanged},
-        ViewField{&View::failedReadyCount, &DevicePageController::failedReadyCountChanged},
-        ViewField{&View::allSelected, &DevicePageController::allSelectedChanged},
-        ViewField{&View::finished, &DevicePageController::finishedChanged},
-        ViewField{&View::batchTotal, &DevicePageController::batchTotalChanged},
-        ViewField{&View::showSummary, &DevicePageController::showSummaryChanged},
-        ViewField{&View::summaryEnabledCount, &DevicePageController::summaryEnabledCountChanged},
-        ViewField{&View::summaryTotal, &DevicePageController::summaryTotalChanged},
-        ViewField{&View::issueMessageKey, &DevicePageController::issueMessageKeyChanged},
-        ViewField{&View::showEmptyState, &DevicePageController::showEmptyStateChanged},
-        ViewField{&View::showToggleAll, &DevicePageController::showToggleAllChanged},
-        ViewField{&View::selectionEnabled, &DevicePageController::selectionEnabledChanged},
-        ViewField{&View::showStatus, &DevicePageController::showStatusChanged},
-        ViewField{&View::showProgress, &DevicePageController::showProgressChanged},
-        ViewField{&View::showSelectionCount, &DevicePageController::showSelectionCountChanged},
-        ViewField{&View::showRetryFailed, &DevicePageController::showRetryFailedChanged},
-        ViewField{&View::retryFailedEnabled, &DevicePageController::retryFailedEnabledChanged},
-        ViewField{&View::enableEnabled, &DevicePageController::enableEnabledChanged},
-        ViewField{&View::showTurnOffSelected, &DevicePageController::showTurnOffSelectedChanged},
+    struct ViewField
+    {
+        bool (*differ)(const View &, const View &);
+        void (DevicePageController::*changed)();
+    };
+    static constexpr ViewField viewFields[]{
+        {&differ<&View::starting>, &DevicePageController::startingChanged},
+        {&differ<&View::enabling>, &DevicePageController::enablingChanged},
+        {&differ<&View::hasIssue>, &DevicePageController::hasIssueChanged},
+        {&differ<&View::permissionIssue>, &DevicePageController::permissionIssueChanged},
+        {&differ<&View::readyCount>, &DevicePageController::readyCountChanged},
+        {&differ<&View::selectedReadyCount>, &DevicePageController::selectedReadyCountChanged},
+        {&differ<&View::failedReadyCount>, &DevicePageController::failedReadyCountChanged},
+        {&differ<&View::allSelected>, &DevicePageController::allSelectedChanged},
+        {&differ<&View::finished>, &DevicePageController::finishedChanged},
+        {&differ<&View::batchTotal>, &DevicePageController::batchTotalChanged},
+        {&differ<&View::showSummary>, &DevicePageController::showSummaryChanged},
+        {&differ<&View::summaryEnabledCount>, &DevicePageController::summaryEnabledCountChanged},
+        {&differ<&View::summaryTotal>, &DevicePageController::summaryTotalChanged},
+        {&differ<&View::issueMessageKey>, &DevicePageController::issueMessageKeyChanged},
+        {&differ<&View::showEmptyState>, &DevicePageController::showEmptyStateChanged},
+        {&differ<&View::showToggleAll>, &DevicePageController::showToggleAllChanged},
+        {&differ<&View::selectionEnabled>, &DevicePageController::selectionEnabledChanged},
+        {&differ<&View::showStatus>, &DevicePageController::showStatusChanged},
+        {&differ<&View::showProgress>, &DevicePageController::showProgressChanged},
+        {&differ<&View::showSelectionCount>, &DevicePageController::showSelectionCountChanged},
+        {&differ<&View::showRetryFailed>, &DevicePageController::showRetryFailedChanged},
+        {&differ<&View::retryFailedEnabled>, &DevicePageController::retryFailedEnabledChanged},
+        {&differ<&View::enableEnabled>, &DevicePageController::enableEnabledChanged},
+        {&differ<&View::showTurnOffSelected>, &DevicePageController::showTurnOffSelectedChanged},
     };
     const View old = std::exchange(m_view, view);
-    const auto notify = [&](const auto &field) {
-        if (old.*field.member != m_view.*field.member)
+    for (const ViewField &field : viewFields) {
+        if (field.differ(old, m_view))
             (this->*field.changed)();
-    };
-    std::apply([&](const auto &...field) { (notify(field), ...); }, viewFields);
+    }
 }
