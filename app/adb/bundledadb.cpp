@@ -15,7 +15,6 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <stdexcept>
 #include <utility>
 
 using namespace Qt::StringLiterals;

@@ -21,9 +21,9 @@ class QTcpSocket;
 
 // The device bridge: owns a private adb server (AdbServer), started from the adb executable shipped
 // beside the program on a free loopback port with a cleaned environment, so that the user's own adb
-// setup plays no part. Every request runs over a fresh TCP connection to that server. Everything runs on the
-// thread that owns the object, with asynchronous I/O: after each wait the code checks again that the bridge
-// is alive, not closed, and still on the same server.
+// setup plays no part. Every request runs over a fresh TCP connection to that server. Everything runs on
+// the thread that owns the object, with asynchronous I/O: after each wait the code checks again that the
+// bridge is alive, not closed, and still on the same server.
 class BundledAdb : public QObject, public AdbBridge
 {
     Q_OBJECT
