@@ -90,8 +90,7 @@ AdbServer::AdbServer(QProcess *process, quint16 port, QObject *parent)
 // Its `destroyed` ends any wait still on it.
 AdbServer::~AdbServer()
 {
-    m_process->blockSignals(true);
-    kill();
+    killSilently();
     m_process->setParent(nullptr);
     m_process->deleteLater();
 }
@@ -207,4 +206,10 @@ void AdbServer::kill()
     qCDebug(lcAdb) << "killing the server" << m_process->processId() << "at once";
     m_process->kill();
     m_process->waitForFinished(int(stopGrace.count()));
+}
+
+void AdbServer::killSilently()
+{
+    m_process->blockSignals(true);
+    kill();
 }

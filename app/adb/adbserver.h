@@ -48,6 +48,9 @@ public:
     QCoro::Task<> stop();
     // Ends the process at once, waiting at most stopGrace: for when the program itself is going.
     void kill();
+    // The same with the process silenced first, so that no wait on it resumes meanwhile: for an owner
+    // in its destructor.
+    void killSilently();
 
 Q_SIGNALS:
     void exited();

@@ -69,7 +69,7 @@ BundledAdb::~BundledAdb()
     const auto servers = findChildren<AdbServer *>(Qt::FindDirectChildrenOnly);
     for (AdbServer *server : servers) {
         server->blockSignals(true);
-        server->kill();
+        server->killSilently();
         server->setParent(nullptr);
         server->deleteLater();
     }
@@ -135,30 +135,33 @@ QCoro::Task<AdbSessionPtr> BundledAdb::start()
         const quint16 port = AdbServer::reservePort();
         qCDebug(lcAdb) << "starting" << m_executable << "on port" << port << "attempt" << attempt + 1 << "of"
                        << startAttempts;
-        const QPointer<AdbServer> server = co_await AdbServer::launch(m_executable, port, this);
+        // `launched` names this attempt's server; `server` tells whether it is still there (it goes once
+        // it has exited).
+        AdbServer *const launched = co_await AdbServer::launch(m_executable, port, this);
+        const QPointer<AdbServer> server = launched;
         if (!self)
             unavailable();
         // The exit watch: a server that dies on its own takes its session with it, and the next
         // request starts a new one.
-        connect(server, &AdbServer::exited, this, [this, server = server.data()] {
-            if (m_server == server) {
-                qCDebug(lcAdb) << "the session on port" << server->port() << "ends with its server";
+        connect(server, &AdbServer::exited, this, [this, launched] {
+            if (m_server == launched) {
+                qCDebug(lcAdb) << "the session on port" << launched->port() << "ends with its server";
                 m_server = nullptr;
                 m_session.reset();
             }
-            server->deleteLater();
+            launched->deleteLater();
         });
         if (m_closed) {
             if (server)
                 co_await server->stop();
             unavailable();
         }
-        m_server = server;
+        m_server = launched;
 
         co_await async::Delay(firstPollDelay);
-        for (int poll = 0; self && poll < pollsPerAttempt && m_server == server; ++poll) {
+        for (int poll = 0; self && poll < pollsPerAttempt && m_server == launched; ++poll) {
             co_await async::Delay(pollInterval);
-            if (!self || m_closed || m_server != server)
+            if (!self || m_closed || m_server != launched)
                 break;
             bool answered = false;
             std::exception_ptr unexpected;
@@ -174,20 +177,20 @@ QCoro::Task<AdbSessionPtr> BundledAdb::start()
             }
             if (unexpected) {
                 // Not ours to handle, but the server this attempt started must not outlive it.
-                if (self && server && m_server == server) {
+                if (self && server && m_server == launched) {
                     m_server = nullptr;
                     co_await server->stop();
                 }
                 std::rethrow_exception(unexpected);
             }
-            if (answered && self && !m_closed && m_server == server) {
+            if (answered && self && !m_closed && m_server == launched) {
                 m_session = std::make_shared<const AdbSession>(AdbSession{port});
                 co_return AdbSessionPtr(m_session);
             }
         }
         if (!self)
             unavailable();
-        if (server && m_server == server) {
+        if (server && m_server == launched) {
             m_server = nullptr;
             co_await server->stop();
             if (!self)

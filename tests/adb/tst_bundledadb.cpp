@@ -4,6 +4,7 @@
 #include "adboutcome.h"
 #include "bundledadbprobe.h"
 #include "fakeadbfixture.h"
+#include "logcapture.h"
 #include "scriptedserver.h"
 #include "sync.h"
 
@@ -13,6 +14,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
@@ -302,6 +304,22 @@ private Q_SLOTS:
         QTRY_VERIFY(!processAlive(fake.starts().first().first));
     }
 
+    // The bridge goes while its server's process is still starting (here: a file the system will not
+    // run): nothing that awaited the start resumes inside the bridge's destructor, and nothing of it is
+    // touched after it has gone.
+    void destroyedWhileTheServerStarts()
+    {
+        QTemporaryDir dir;
+        QFile notAProgram(dir.filePath(u"adb"_s));
+        QVERIFY(notAProgram.open(QIODevice::WriteOnly));
+        notAProgram.write("not a program\n");
+        notAProgram.close();
+        auto *adb = new BundledAdbProbe(notAProgram.fileName());
+        auto starting = adb->owned();
+        delete adb;
+        QCOMPARE(outcomeOf(std::move(starting)), u"serverUnavailable"_s);
+    }
+
     // The bridge's debug log says nothing unless asked; asked, it tells how the server came and went.
     void debugLog()
     {
@@ -337,12 +355,21 @@ private Q_SLOTS:
     {
         FakeAdbFixture fake(QJsonObject{{u"portTakenStarts"_s, 1}});
         BundledAdbProbe adb(FakeAdbFixture::executable());
+        QLoggingCategory::setFilterRules(u"pelmora.adb.debug=true"_s);
+        LogCapture log;
         const AdbSessionPtr session = runSync(adb.owned());
+        QLoggingCategory::setFilterRules(QString());
         const auto starts = fake.starts();
         QCOMPARE(starts.size(), 2);
         QVERIFY(starts[0].second != starts[1].second);
         QCOMPARE(session->port, starts[1].second);
         QVERIFY(!processAlive(starts[0].first));
+        // The first server's exit (half a second after its start) ends its attempt: the polls of its
+        // port stop there, and do not run on to the attempt's end.
+        const QString deadPort = u"on port %1 failed"_s.arg(starts[0].second);
+        const auto polled = std::count_if(log.lines().cbegin(), log.lines().cend(),
+                                          [&](const QString &line) { return line.contains(deadPort); });
+        QVERIFY2(polled < BundledAdb::pollsPerAttempt / 2, qPrintable(log.lines().join(u'\n')));
         runSync(adb.close());
     }
 
