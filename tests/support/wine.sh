@@ -33,7 +33,7 @@ pelmora_wine_prefix() {
     # it to be gone, here and at the end of the test before, keeps the next test's first program from
     # reaching a server that is still going down (that program then fails without running).
     "$wineserver" -w >/dev/null 2>&1 || true
-    trap '"$wineserver" -k >/dev/null 2>&1; "$wineserver" -w >/dev/null 2>&1 || true' EXIT
+    trap '"$wineserver" -k >/dev/null 2>&1 || true; "$wineserver" -w >/dev/null 2>&1 || true' EXIT
 
     if [ ! -f "$WINEPREFIX/.pelmora-ready" ]; then
         echo "Making the Wine prefix $WINEPREFIX (once; this takes a while)"
