@@ -178,11 +178,6 @@ QCoro::Task<AdbServer *> AdbServer::launch(QString executable, quint16 port, QOb
     co_return server.data();
 }
 
-bool AdbServer::isRunning() const
-{
-    return m_process->state() == QProcess::Running;
-}
-
 // Touches only `process` after the first wait: the server itself may be gone by then.
 QCoro::Task<> AdbServer::stop()
 {

@@ -41,7 +41,6 @@ public:
     static QCoro::Task<AdbServer *> launch(QString executable, quint16 port, QObject *parent);
 
     quint16 port() const { return m_port; }
-    bool isRunning() const;
 
     // Asks the process to end, and kills it when it has not after stopGrace. Throws only when even the
     // kill does not end it.

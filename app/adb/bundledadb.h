@@ -35,6 +35,7 @@ public:
     static constexpr int pollsPerAttempt = 20;
     static constexpr int startAttempts = 3;
     static constexpr std::chrono::milliseconds exchangeLimit{5000};
+    static constexpr std::chrono::milliseconds switchLimit{20000};
 
     // The adb executable beside the running program: "adb/adb.exe" on Windows, "adb/adb" elsewhere.
     explicit BundledAdb(QObject *parent = nullptr);
@@ -48,7 +49,6 @@ public:
 
     // The USB devices attached now, listed by the private server (started when needed).
     QCoro::Task<DeviceInventory> inventory() override;
-    static constexpr std::chrono::milliseconds switchLimit{20000};
     // Switches a device listed earlier to network debugging on port 5555. Gives its LAN address
     // followed by ":5555", or none when the switch went through but no usable address was found.
     QCoro::Task<std::optional<QString>> enable(UsbDevice device) override;
@@ -60,7 +60,6 @@ public:
 protected:
     // The steps below the bridge's operations, open to tests and benchmarks through a subclass
     // (tests/support/bundledadbprobe.h); the program uses only the operations above.
-    QString executable() const { return m_executable; }
     bool isClosed() const { return m_closed; }
     AdbSessionPtr currentSession() const { return m_session; }
     // The current session, or that of a server started now; concurrent callers share one start.

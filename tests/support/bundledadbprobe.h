@@ -11,7 +11,6 @@ public:
 
     using BundledAdb::currentSession;
     using BundledAdb::exchange;
-    using BundledAdb::executable;
     using BundledAdb::isClosed;
     using BundledAdb::owned;
     using BundledAdb::setTimeLimits;

@@ -9,8 +9,8 @@
 #include <optional>
 
 // Writes the C++ of the catalogues: the interface every catalogue implements, one header and source per
-// locale, and the two lookups. A file is
-// rewritten only when its text changes, so editing one resource file recompiles one catalogue.
+// locale, and the two lookups. A file is rewritten only when its text changes, so editing one resource
+// file recompiles one catalogue.
 class CatalogueWriter
 {
 public:
