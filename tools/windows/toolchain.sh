@@ -5,6 +5,11 @@
 #   tools/windows/toolchain.sh            builds what is missing (an interrupted build resumes), then
 #                                         prints the prefix on its last line
 #   tools/windows/toolchain.sh --prefix   prints the prefix when the tool chain is complete, else exits 1
+#   tools/windows/toolchain.sh --prebuilt prints the prefix when the tool chain is complete or a prebuilt
+#                                         archive of it was unpacked now; else says why in one line and
+#                                         exits 1 (nothing is built)
+#   tools/windows/toolchain.sh --pack DIR writes the complete prefix as DIR/windows-<hash>.tar.zst with
+#                                         its sum beside it (windows-<hash>.tar.zst.sha256)
 #
 # The prefix lives outside the checkout, in ${XDG_CACHE_HOME:-~/.cache}/pelmora/, named by a hash of the
 # source sums and of everything that decides the build (this script's options, the CMake toolchain file
@@ -12,6 +17,12 @@
 # Sources come from PELMORA_WINDOWS_SOURCES, by default ../shared/vendor/windows beside the checkout;
 # without that folder they are downloaded from the addresses in sources.txt. Either way SHA256SUMS checks
 # them. Takes about two hours on two cores the first time (README, "Building for Windows").
+#
+# A prebuilt prefix is taken instead of building when one is at hand: windows-<hash>.tar.zst (a tar of the
+# folder windows-<hash>/, compressed with zstd) with windows-<hash>.tar.zst.sha256 beside it, in
+# PELMORA_WINDOWS_PREBUILT, by default ../shared/cache/windows beside the checkout. Only an archive of the
+# same hash whose sum matches is used; the absolute paths that the prefix keeps in its text files (qt-cmake,
+# target_qt.conf, the CMake and pkg-config files) are rewritten to where it is unpacked.
 set -euo pipefail
 # All of it in one compound command, read whole before it runs: the script may be edited while a long
 # build runs it.
@@ -71,21 +82,108 @@ locate_prefix() {
     prefix=$cache/windows-$key
     work=$cache/windows-$key.build
     stamps=$work/stamps
+    # Inside the prefix, so that an unpacked prefix is complete without a work folder beside it; a
+    # source build made before this mark existed has only its stamp.
+    complete_mark=$prefix/.pelmora-complete
+}
+is_complete() { [ -e "$complete_mark" ] || [ -e "$stamps/complete" ]; }
+
+prebuilt=${PELMORA_WINDOWS_PREBUILT:-$top/../shared/cache/windows}
+# Unpacks the prebuilt archive of this hash when there is one and its sum matches. Says in one line on
+# standard error why not otherwise, and fails.
+take_prebuilt() {
+    local name=windows-$key archive=$prebuilt/windows-$key.tar.zst
+    if [ ! -e "$archive" ] || [ ! -e "$archive.sha256" ]; then
+        local others=("$prebuilt"/windows-*.tar.zst)
+        if [ -e "${others[0]}" ]; then
+            echo "No prebuilt Windows tool chain for these options (hash $key) in $prebuilt: it holds $(basename -a "${others[@]}" | tr '\n' ' ')" >&2
+        else
+            echo "No prebuilt Windows tool chain in $prebuilt" >&2
+        fi
+        return 1
+    fi
+    local expected actual
+    expected=$(cut -d' ' -f1 "$archive.sha256")
+    actual=$(sha256sum <"$archive" | cut -d' ' -f1)
+    if [ "$expected" != "$actual" ]; then
+        echo "The prebuilt Windows tool chain $archive does not match its sum: not used" >&2
+        return 1
+    fi
+    say "unpacking the prebuilt tool chain $archive" >&2
+    mkdir -p "$cache"
+    local unpack
+    unpack=$(mktemp -d "$cache/.$name.unpack.XXXXXX")
+    # A half-unpacked folder never takes the prefix's name: it is moved there whole.
+    trap 'rm -rf "$unpack"' EXIT
+    zstd -dcq "$archive" | tar -x -C "$unpack"
+    if [ ! -d "$unpack/$name" ]; then
+        echo "The prebuilt Windows tool chain $archive holds no folder $name: not used" >&2
+        return 1
+    fi
+    # The folder it was built in, as the pkg-config file this script writes names it.
+    local built
+    built=$(sed -n 's/^prefix=//p' "$unpack/$name/lib/pkgconfig/qrcodegencpp.pc")
+    if [ -n "$built" ] && [ "$built" != "$prefix" ]; then
+        say "rewriting $built to $prefix" >&2
+        grep -rlIF --null "$built" "$unpack/$name" | xargs -0 -r sed -i "s|$built|$prefix|g"
+    fi
+    rm -rf "$prefix"
+    mv "$unpack/$name" "$prefix"
+    rm -rf "$unpack"
+    trap - EXIT
+    touch "$complete_mark"
+    say "tool chain complete (prebuilt)" >&2
 }
 
-if [ "${1:-}" = --prefix ]; then
-    locate_prefix
-    [ -e "$stamps/complete" ] || exit 1
-    printf '%s\n' "$prefix"
-    exit 0
-elif [ -n "${1:-}" ]; then
-    echo "usage: $0 [--prefix]" >&2
-    exit 2
-fi
+case "${1:-}" in
+    --prefix)
+        locate_prefix
+        is_complete || exit 1
+        printf '%s\n' "$prefix"
+        exit 0 ;;
+    --prebuilt)
+        # Without the compiler no hash can match: install the packages only when there is an archive.
+        if ! compgen -G "$prebuilt/windows-*.tar.zst" >/dev/null; then
+            locate_prefix
+            is_complete && { printf '%s\n' "$prefix"; exit 0; }
+            echo "No prebuilt Windows tool chain in $prebuilt" >&2
+            exit 1
+        fi
+        . "$top/tools/lib/packages.sh"
+        pelmora_ensure_packages "$top/tools/packages/windows-build.txt" "$top/tools/packages/windows.txt" >&2
+        locate_prefix
+        is_complete || take_prebuilt || exit 1
+        printf '%s\n' "$prefix"
+        exit 0 ;;
+    --pack)
+        [ -n "${2:-}" ] || { echo "usage: $0 --pack DIR" >&2; exit 2; }
+        locate_prefix
+        if ! is_complete; then
+            echo "The Windows tool chain $prefix is not complete: nothing to pack" >&2
+            exit 1
+        fi
+        mkdir -p "$2"
+        out=$(cd "$2" && pwd)/windows-$key.tar.zst
+        say "packing $prefix into $out"
+        tar -C "$cache" --exclude="windows-$key/.pelmora-complete" -cf - "windows-$key" | zstd -19 -T0 -q -f -o "$out"
+        (cd "$(dirname "$out")" && sha256sum "$(basename "$out")" >"$(basename "$out").sha256")
+        say "$(cat "$out.sha256")"
+        exit 0 ;;
+    "") ;;
+    *)
+        echo "usage: $0 [--prefix | --prebuilt | --pack DIR]" >&2
+        exit 2 ;;
+esac
 
 . "$top/tools/lib/packages.sh"
 pelmora_ensure_packages "$top/tools/packages/windows-build.txt" "$top/tools/packages/windows.txt"
 locate_prefix
+if is_complete || take_prebuilt; then
+    say "tool chain complete"
+    printf '%s\n' "$prefix"
+    exit 0
+fi
+say "building from source"
 
 mkdir -p "$stamps" "$work/src"
 done_step() { [ -e "$stamps/$1" ]; }
@@ -254,7 +352,7 @@ cp "$src/QR-Code-generator-1.8.0/Readme.markdown" "$licences/qrcodegen-Readme.tx
 cp /usr/share/doc/gcc-mingw-w64-base/copyright "$licences/MinGW-GCC-copyright.txt"
 cp /usr/share/doc/mingw-w64-common/copyright "$licences/MinGW-w64-copyright.txt"
 
-touch "$stamps/complete"
+touch "$stamps/complete" "$complete_mark"
 say "tool chain complete"
 printf '%s\n' "$prefix"
 exit 0
