@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . tools/lib/packages.sh
-pelmora_ensure_packages tools/packages/help_links.txt
+pelmora_ensure_packages tools/packages/branding.txt
 
 src=app/assets/branding/src
 out=app/assets/branding

@@ -13,12 +13,9 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
 fi
 
 . tools/lib/packages.sh
-# Everything the build needs; the fuzzing and Windows tool chains serve only the tests.
-lists=()
-for list in tools/packages/*.txt; do
-    case "$(basename "$list")" in fuzz.txt | windows.txt) ;; *) lists+=("$list") ;; esac
-done
-pelmora_ensure_packages "${lists[@]}"
+# Only what building and running need; the other lists serve the tests, the package, the art and the
+# Windows build.
+pelmora_ensure_packages tools/packages/{core,qml,l10n,help_links}.txt
 
 . tools/lib/build.sh
 build=build/release
