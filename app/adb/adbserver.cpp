@@ -178,6 +178,11 @@ QCoro::Task<AdbServer *> AdbServer::launch(QString executable, quint16 port, QOb
     co_return server.data();
 }
 
+qint64 AdbServer::processId() const
+{
+    return m_process->processId();
+}
+
 // Touches only `process` after the first wait: the server itself may be gone by then.
 QCoro::Task<> AdbServer::stop()
 {

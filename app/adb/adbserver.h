@@ -41,6 +41,8 @@ public:
     static QCoro::Task<AdbServer *> launch(QString executable, quint16 port, QObject *parent);
 
     quint16 port() const { return m_port; }
+    // The server's process id while it runs, 0 once it has ended.
+    qint64 processId() const;
 
     // Asks the process to end, and kills it when it has not after stopGrace. Throws only when even the
     // kill does not end it.

@@ -6,6 +6,7 @@
 #include "adbserver.h"
 #include "async/signalwait.h"
 #include "lanaddress.h"
+#include "listenerowner.h"
 #include "logging.h"
 #include "textlines.h"
 
@@ -184,6 +185,14 @@ QCoro::Task<AdbSessionPtr> BundledAdb::start()
                 std::rethrow_exception(unexpected);
             }
             if (answered && self && !m_closed && m_server == launched) {
+                // Whoever answered may be another program that took the port before our server could
+                // bind it: that one would be sent the requests meant for the phones. Its server gives
+                // up on the taken port; the next attempt takes a new one.
+                if (!ownsLoopbackListener(launched->processId(), port)) {
+                    qCWarning(lcAdb) << "refusing what answers on port" << port << "- it is not the server"
+                                     << launched->processId() << "that was started there";
+                    break;
+                }
                 m_session = std::make_shared<const AdbSession>(AdbSession{port});
                 co_return AdbSessionPtr(m_session);
             }

@@ -13,6 +13,15 @@
 
 #include <algorithm>
 
+#ifdef Q_OS_WIN
+#include <io.h>
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -33,6 +42,40 @@ std::optional<QJsonObject> parseMembers(const QByteArray &content)
     if (error.error == QJsonParseError::NoError && wrapped.array().size() == 1)
         return QJsonObject();
     return std::nullopt;
+}
+
+// The content of the file at `path` when it is a regular file of at most maxFileSize bytes. Whatever
+// else sits at the path must neither hold up the start nor fill the memory: a named pipe blocks an
+// ordinary open until a writer comes, a link to /dev/zero never ends. So the type is checked on the file
+// that was opened, not on the path, which may be swapped between the two.
+std::optional<QByteArray> readRegularFile(const QString &path)
+{
+    QFile file;
+#ifdef Q_OS_WIN
+    file.setFileName(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(file.handle()));
+    if (handle == INVALID_HANDLE_VALUE || GetFileType(handle) != FILE_TYPE_DISK)
+        return std::nullopt;
+#else
+    const int descriptor =
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (descriptor < 0)
+        return std::nullopt;
+    if (!file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(descriptor);
+        return std::nullopt;
+    }
+    struct stat status = {};
+    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode))
+        return std::nullopt;
+#endif
+    // One byte past the limit tells a file that is too large, even one that grows while it is read.
+    const QByteArray content = file.read(PreferencesStore::maxFileSize + 1);
+    if (file.error() != QFileDevice::NoError || content.size() > PreferencesStore::maxFileSize)
+        return std::nullopt;
+    return content;
 }
 
 } // namespace
@@ -88,17 +131,14 @@ void PreferencesStore::load()
     removeStaleTemporaries();
     // Until the content is known to be ours to rewrite, the file is left alone.
     m_state = State::untouchable;
-    QFile file(m_filePath);
-    if (!file.exists()) {
+    if (!QFile::exists(m_filePath)) {
         m_state = State::usable;
         return;
     }
-    if (!file.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> content = readRegularFile(m_filePath);
+    if (!content)
         return;
-    const QByteArray content = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return;
-    if (std::optional<QJsonObject> members = parseMembers(content)) {
+    if (std::optional<QJsonObject> members = parseMembers(*content)) {
         m_object = std::move(*members);
         m_state = State::usable;
     }

@@ -17,8 +17,9 @@
 // At the first access the store also removes temporary files that a save killed half-way left beside
 // the file ("preferences.json.XXXXXX").
 //
-// A file that is not valid JSON (or cannot be read) is never overwritten: it reads as empty and every
-// save fails without a word. When the folder is unknown (an empty path), reads find nothing and saves
+// A file that is not valid JSON, cannot be read, is not a regular file (a link to a device, a named
+// pipe, a folder) or is larger than maxFileSize is never overwritten: it reads as empty and every save
+// fails without a word. When the folder is unknown (an empty path), reads find nothing and saves
 // have no effect.
 class PreferencesStore
 {
@@ -26,6 +27,9 @@ public:
     // The name of the file inside the preferences folder. Fixed once: changing it would lose every
     // user's saved choices.
     static constexpr QStringView fileName = u"preferences.json";
+    // The file holds a few short strings, well under a kilobyte. Anything past this size is not ours
+    // to read: it would be held in memory, several times over as a JSON document, for the whole run.
+    static constexpr qint64 maxFileSize = 1024 * 1024;
     // The member that holds the chosen UI language tag.
     static constexpr QStringView languageTagKey = u"languageTag";
 

@@ -9,13 +9,16 @@
 #include "sync.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QJsonArray>
 #include <QLoggingCategory>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <csignal>
 
@@ -37,6 +40,60 @@ QCoro::Task<> noteEnd(QCoro::Task<QString> task, const QElapsedTimer *clock, qin
     }
     *endedAt = clock->elapsed();
 }
+
+// Another program on this computer that waits for the bridge to start a server and binds that server's
+// port before the server can: it answers every request as a server would, with a device of its own.
+class Impostor
+{
+public:
+    explicit Impostor(QString startLog)
+    {
+        m_watch.callOnTimeout(&m_server, [this, startLog] {
+            QFile log(startLog);
+            if (!log.open(QIODevice::ReadOnly))
+                return;
+            const QList<QByteArray> fields = log.readLine().trimmed().split(' ');
+            if (fields.size() == 2 && m_server.listen(QHostAddress::LocalHost, fields[1].toUShort()))
+                m_watch.stop();
+        });
+        m_watch.start(5);
+        QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this] {
+            while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+                QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { answer(socket); });
+            }
+        });
+    }
+
+    quint16 port() const { return m_server.serverPort(); }
+    QStringList requests() const { return m_requests; }
+
+private:
+    void answer(QTcpSocket *socket)
+    {
+        const QByteArray header = socket->peek(4);
+        bool isLength = false;
+        const int length = header.toInt(&isLength, 16);
+        if (!isLength || socket->bytesAvailable() < 4 + length)
+            return;
+        socket->read(4);
+        const QByteArray request = socket->read(length);
+        m_requests.append(QString::fromUtf8(request));
+        const QByteArray list =
+            "device {\n  serial: \"IMPOSTOR\"\n  state: DEVICE\n  bus_address: \"usb:1-1\"\n"
+            "  connection_type: USB\n  transport_id: 1\n}\n";
+        const QByteArray reply = request == "host:version" ? QByteArray("0029")
+                                 : request == "host:devices-l"
+                                     ? QByteArray("IMPOSTOR               device usb:1-1 transport_id:1\n")
+                                     : list;
+        socket->write("OKAY" + QByteArray::number(reply.size(), 16).rightJustified(4, '0') + reply);
+        socket->disconnectFromHost();
+    }
+
+    QTcpServer m_server;
+    QTimer m_watch;
+    QStringList m_requests;
+};
 
 QCoro::Task<DeviceInventory> listOnce(QString executable)
 {
@@ -371,6 +428,34 @@ private Q_SLOTS:
                                           [&](const QString &line) { return line.contains(deadPort); });
         QVERIFY2(polled < BundledAdb::pollsPerAttempt / 2, qPrintable(log.lines().join(u'\n')));
         runSync(adb.close());
+    }
+
+    // The server finds its port taken and gives up only after the bridge's first poll, which the
+    // program holding the port answers: the bridge must see that the answer is not its server's.
+    void programInThePortsGapIsRefused()
+    {
+        FakeAdbFixture fake(QJsonObject{{u"portTakenStarts"_s, 1}, {u"portTakenExitMs"_s, 3000}});
+        const Impostor impostor(fake.path(u"starts.log"_s));
+        BundledAdbProbe adb(FakeAdbFixture::executable());
+        const LogCapture log;
+        const DeviceInventory listed = runSync(adb.inventory());
+
+        const auto starts = fake.starts();
+        QCOMPARE(starts.size(), 2);
+        // Else the test proves nothing: the impostor held the first server's port and was asked.
+        QCOMPARE(impostor.port(), starts[0].second);
+        QCOMPARE(impostor.requests(), QStringList{versionRequest});
+        QCOMPARE(adb.currentSession()->port, starts[1].second);
+        QVERIFY(std::none_of(listed.devices.cbegin(), listed.devices.cend(),
+                             [](const UsbDevice &device) { return device.serial == u"IMPOSTOR"; }));
+        QVERIFY(!processAlive(starts[0].first));
+        const QString refusal = u"pelmora.adb: refusing what answers on port %1"_s.arg(starts[0].second);
+        const QStringList lines = log.lines();
+        QVERIFY2(std::any_of(lines.cbegin(), lines.cend(),
+                             [&](const QString &line) { return line.startsWith(refusal); }),
+                 qPrintable(lines.join(u'\n')));
+        runSync(adb.close());
+        QCOMPARE(impostor.requests(), QStringList{versionRequest});
     }
 
     void serverThatNeverAnswersGivesUp()

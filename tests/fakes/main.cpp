@@ -90,12 +90,15 @@ int main(int argc, char **argv)
     // Stands for another program taking the reserved port before this server could bind it.
     const bool portTaken = earlierStarts < scenario.value(u"portTakenStarts").toInt();
 
+    // The real server gives up between half a second and a second after its start.
+    const int giveUpMs = scenario.value(u"portTakenExitMs").toInt(500);
+
     FakeAdbServer server(scenario);
-    const auto startListening = [&server, port, portTaken] {
+    const auto startListening = [&server, port, portTaken, giveUpMs] {
         if (portTaken || !server.listen(port)) {
             // The real server's words, and it too gives up shortly after.
             std::fprintf(stderr, "could not install *smartsocket* listener: Address already in use\n");
-            QTimer::singleShot(500, qApp, [] { QCoreApplication::exit(1); });
+            QTimer::singleShot(giveUpMs, qApp, [] { QCoreApplication::exit(1); });
         }
     };
     // A test that must see the program before its first device list holds the server back with a file.

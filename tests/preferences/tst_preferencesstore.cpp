@@ -5,12 +5,19 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 
@@ -35,6 +42,44 @@ QByteArray compact(const QByteArray &json)
 {
     return QJsonDocument::fromJson(json).toJson(QJsonDocument::Compact);
 }
+
+// A JSON object of exactly `size` bytes that holds the language tag "de".
+QByteArray paddedTag(qsizetype size)
+{
+    const QByteArray head = R"({"languageTag":"de","padding":")";
+    const QByteArray tail = R"("})";
+    return head + QByteArray(size - head.size() - tail.size(), 'p') + tail;
+}
+
+// Ends the test program when a test function is still running after `limit`: a read that blocks or
+// never ends would otherwise hang it, and QTest's own watchdog waits for minutes.
+class Deadline
+{
+public:
+    explicit Deadline(std::chrono::seconds limit)
+        : m_thread([this, limit] {
+            std::unique_lock lock(m_mutex);
+            if (!m_done.wait_for(lock, limit, [this] { return m_finished; }))
+                qFatal("the test did not finish within %lld s", qlonglong(limit.count()));
+        })
+    {}
+    ~Deadline()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_finished = true;
+        }
+        m_done.notify_one();
+        m_thread.join();
+    }
+    Q_DISABLE_COPY_MOVE(Deadline)
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_done;
+    bool m_finished = false;
+    std::thread m_thread;
+};
 
 } // namespace
 
@@ -133,6 +178,59 @@ private Q_SLOTS:
             QCOMPARE(runSync(store.languageTag()), std::nullopt);
         }
         QCOMPARE(log.lines(), QStringList());
+    }
+
+    // What sits at the path is not a small regular file: it reads as empty and is never replaced. A
+    // file of exactly the limit is still read.
+    void notASmallRegularFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("readable");
+
+        QTest::newRow("link to /dev/zero") << u"zero"_s << false;
+        QTest::newRow("named pipe") << u"fifo"_s << false;
+        QTest::newRow("folder") << u"folder"_s << false;
+        QTest::newRow("one byte over the limit") << u"over"_s << false;
+        QTest::newRow("at the limit") << u"limit"_s << true;
+    }
+
+    void notASmallRegularFile()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, readable);
+        if (kind == u"zero")
+            QVERIFY(QFile::link(u"/dev/zero"_s, m_path));
+        else if (kind == u"fifo")
+            QCOMPARE(::mkfifo(QFile::encodeName(m_path).constData(), 0600), 0);
+        else if (kind == u"folder")
+            QVERIFY(QDir().mkdir(m_path));
+        else
+            writeAll(m_path, paddedTag(PreferencesStore::maxFileSize + (kind == u"over" ? 1 : 0)));
+        const QFileInfo before(m_path);
+        const QByteArray content = kind == u"over" || kind == u"limit" ? readAll(m_path) : QByteArray();
+
+        const Deadline deadline(std::chrono::seconds(5));
+        PreferencesStore store(m_path);
+        if (readable) {
+            QCOMPARE(runSync(store.languageTag()), u"de"_s);
+            runSync(store.saveLanguageTag(u"fr"_s));
+            QCOMPARE(runSync(PreferencesStore(m_path).languageTag()), u"fr"_s);
+            return;
+        }
+        QCOMPARE(runSync(store.languageTag()), std::nullopt);
+        QVERIFY_THROWS_EXCEPTION(PreferencesFailure, runSync(store.saveLanguageTag(u"fr"_s)));
+
+        const QFileInfo after(m_path);
+        QCOMPARE(after.isSymLink(), before.isSymLink());
+        QCOMPARE(after.symLinkTarget(), before.symLinkTarget());
+        QCOMPARE(after.isDir(), before.isDir());
+        QCOMPARE(after.isFile(), before.isFile());
+        QCOMPARE(after.fileTime(QFileDevice::FileModificationTime),
+                 before.fileTime(QFileDevice::FileModificationTime));
+        if (!content.isEmpty())
+            QVERIFY(readAll(m_path) == content);
+        QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+                 QStringList{u"preferences.json"_s});
     }
 
     void removingAnAbsentMemberRewritesTheFile()
