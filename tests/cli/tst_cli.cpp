@@ -188,6 +188,15 @@ void TestCli::badUsage_data()
         << QStringList{u"enable"_s, u"--all"_s, u"--wait"_s, u"5"_s} << "does not go with --all";
     QTest::newRow("unknown option") << QStringList{u"enable"_s, u"--force"_s, u"A"_s}
                                     << "unknown option '--force'";
+    // What the user typed is echoed as device text is printed: a pasted argument may set the
+    // terminal's title or reorder the line.
+    QTest::newRow("terminal escape in an option")
+        << QStringList{u"enable"_s, u"--x\x1b]0;owned\x07"_s, u"A"_s}
+        << "unknown option '--x\\x1b]0;owned\\x07' for 'enable'";
+    QTest::newRow("bidi override in a command")
+        << QStringList{u"\u202eelbane"_s} << "unknown command '\\u202eelbane'";
+    QTest::newRow("line break in --wait")
+        << QStringList{u"enable"_s, u"A"_s, u"--wait=1\n2"_s} << "not '1\\n2'";
 }
 
 // Refused before anything starts: no server, nothing on standard output.
@@ -199,6 +208,7 @@ void TestCli::badUsage()
     const Result result = run(arguments);
     QCOMPARE(result.exitCode, 2);
     QVERIFY2(result.err.contains(message), qPrintable(result.err));
+    QVERIFY2(unsafeIn(result.err.toUtf8()).isEmpty(), qPrintable(unsafeIn(result.err.toUtf8()).join(u", ")));
     QVERIFY(result.err.contains(u"Usage:"));
     QCOMPARE(result.out, QString());
     QVERIFY(fake.starts().isEmpty());
