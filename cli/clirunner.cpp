@@ -53,9 +53,42 @@ QJsonValue optionalText(const std::optional<QString> &text)
     return text ? QJsonValue(*text) : QJsonValue(QJsonValue::Null);
 }
 
+// Characters a terminal acts on or that reorder, hide or break the text around them: DEL, the C1
+// controls, format characters (the bidi controls among them) and the line and paragraph separators.
+bool actsOnTerminal(char32_t c)
+{
+    if (c == 0x7f || (c >= 0x80 && c <= 0x9f))
+        return true;
+    const QChar::Category category = QChar::category(c);
+    return category == QChar::Other_Format || category == QChar::Separator_Line ||
+           category == QChar::Separator_Paragraph;
+}
+
+// QJsonDocument escapes only what JSON demands (below U+0020, the quote, the backslash); a script that
+// prints a value it read back is safe, but the document itself may be shown on a terminal. The rest of
+// what acts there is written as \uXXXX too (a surrogate pair beyond U+FFFF): the same text once parsed.
+// Such characters can only stand inside strings, the document's own syntax being ASCII.
 QString json(const QJsonObject &document)
 {
-    return QString::fromUtf8(QJsonDocument(document).toJson(QJsonDocument::Indented));
+    const QString text = QString::fromUtf8(QJsonDocument(document).toJson(QJsonDocument::Indented));
+    QString safe;
+    safe.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t c = text[i].unicode();
+        qsizetype length = 1;
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(text[i], text[i + 1]);
+            length = 2;
+        }
+        if (actsOnTerminal(c)) {
+            for (qsizetype j = i; j < i + length; ++j)
+                safe += u"\\u%1"_s.arg(uint(text[j].unicode()), 4, 16, QChar(u'0'));
+        } else {
+            safe += QStringView(text).sliced(i, length);
+        }
+        i += length - 1;
+    }
+    return safe;
 }
 
 // Rows of cells as left-aligned columns two spaces apart; the last cell of a row is never padded. A cell

@@ -442,14 +442,29 @@ void TestCli::hostileTextOnOneLineEach()
     }
 }
 
-// Scripts get the exact text.
+// Scripts get the exact text, escaped in the document so that printing it on a terminal is safe too.
 void TestCli::hostileTextExactInJson()
 {
-    FakeAdbFixture fake(hostileScenario());
+    QList<HostileDevice> devices = hostileDevices();
+    // DEL, C1, bidi marks and isolates, a line separator, and a tag character beyond U+FFFF.
+    const QString marks = u"DEL\x7f NEL\u0085 ALM\u061c LRM\u200e RLM\u200f LRI\u2066 PDI\u2069 LS\u2028 "_s +
+                          QString::fromUcs4(U"TAG\U000e0041");
+    QJsonObject scenarioOfMarks = device(u"MARKS7"_s, 7);
+    scenarioOfMarks.insert(u"model"_s, marks);
+    devices.append(HostileDevice{scenarioOfMarks, u"MARKS7"_s, marks});
+    QJsonObject hostile = hostileScenario();
+    QJsonArray all = hostile.value(u"devices").toArray();
+    all.append(scenarioOfMarks);
+    hostile.insert(u"devices"_s, all);
+    FakeAdbFixture fake(hostile);
     const Result result = run({u"list"_s, u"--json"_s});
     QCOMPARE(result.exitCode, 0);
-    const QJsonArray listed = QJsonDocument::fromJson(result.outBytes).object().value(u"devices").toArray();
-    const QList<HostileDevice> devices = hostileDevices();
+    QVERIFY2(unsafeIn(result.outBytes).isEmpty(), qPrintable(unsafeIn(result.outBytes).join(u", ")));
+    QVERIFY(result.out.contains(u"\\u202e"_s));
+    QJsonParseError error;
+    const QJsonArray listed =
+        QJsonDocument::fromJson(result.outBytes, &error).object().value(u"devices").toArray();
+    QCOMPARE(error.error, QJsonParseError::NoError);
     QCOMPARE(listed.size(), devices.size());
     for (qsizetype i = 0; i < devices.size(); ++i) {
         QCOMPARE(listed[i].toObject().value(u"serial").toString(), devices[i].serial);
