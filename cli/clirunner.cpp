@@ -4,6 +4,7 @@
 #include "adb/devicetext.h"
 #include "batch/enablingbatch.h"
 #include "batch/issuemessagekey.h"
+#include "commandline.h"
 #include "console.h"
 #include "l10n/applocalizations.h"
 #include "reach/reachability.h"
@@ -125,24 +126,34 @@ QString modelCell(const std::optional<QString> &model)
     return cell.isEmpty() ? u"-"_s : cell;
 }
 
-// The devices a serial of the command line names: those that report exactly it, else those whose serial
+// The devices a serial of the command line names: those that report exactly it, and those whose serial
 // was printed as it (escaped, so a script passes back what it read).
-QList<UsbDevice> devicesNamed(const DeviceInventory &inventory, const QString &serial)
+struct Named
 {
     QList<UsbDevice> exact;
     QList<UsbDevice> printed;
+
+    // One of each: a device reporting "A\x20B" and another reporting "A B", printed as "A\x20B". Which
+    // one the user meant nothing tells, and switching the wrong phone cannot be undone from here.
+    bool ambiguous() const { return !exact.isEmpty() && !printed.isEmpty(); }
+    const QList<UsbDevice> &devices() const { return exact.isEmpty() ? printed : exact; }
+};
+
+Named devicesNamed(const DeviceInventory &inventory, const QString &serial)
+{
+    Named named;
     for (const UsbDevice &device : inventory.devices) {
         if (device.serial == serial)
-            exact.append(device);
+            named.exact.append(device);
         else if (serialWord(device.serial) == serial)
-            printed.append(device);
+            named.printed.append(device);
     }
-    return exact.isEmpty() ? printed : exact;
+    return named;
 }
 
 bool listedAndReady(const DeviceInventory &inventory, const QString &serial)
 {
-    const QList<UsbDevice> named = devicesNamed(inventory, serial);
+    const QList<UsbDevice> named = devicesNamed(inventory, serial).devices();
     return !named.isEmpty() && std::all_of(named.begin(), named.end(), [](const UsbDevice &device) {
         return device.state == UsbState::ready;
     });
@@ -301,7 +312,15 @@ QCoro::Task<int> CliRunner::switchDevices(CliCommand command)
             m_console.error(m_messages.catalogue().emptyHelp() + u'\n');
     } else {
         for (const QString &serial : std::as_const(command.serials)) {
-            const QList<UsbDevice> named = devicesNamed(*listed, serial);
+            if (devicesNamed(*listed, serial).ambiguous()) {
+                m_console.error(usageErrorText(UsageError{
+                    u"serial '%1' is ambiguous: it is one device's serial and another's as printed"_s.arg(
+                        serialWord(serial))}));
+                co_return 2;
+            }
+        }
+        for (const QString &serial : std::as_const(command.serials)) {
+            const QList<UsbDevice> named = devicesNamed(*listed, serial).devices();
             for (const UsbDevice &device : named)
                 add(device);
             if (named.isEmpty())

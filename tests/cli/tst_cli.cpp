@@ -161,6 +161,7 @@ private Q_SLOTS:
     void hostileTextExactInJson();
     void namedByTheSerialAsPrinted_data();
     void namedByTheSerialAsPrinted();
+    void ambiguousSerial();
     void missingAdb();
     void progressOnATerminalInTheSystemLanguage();
     void terminationDuringABatch_data();
@@ -492,6 +493,31 @@ void TestCli::namedByTheSerialAsPrinted()
         lines(result.out),
         QStringList{u"EVIL2\\nFAKE\\x20\\x20Pixel\\x20\\x20192.168.1.99:5555  Pixel  192.168.1.2:5555"_s});
     QCOMPARE(fake.requests().count(u"tcpip:5555"_s), 1);
+}
+
+// "A\x20B" is one device's serial as it reports it and another's as printed: which one the user meant
+// nothing tells, so nothing is switched.
+void TestCli::ambiguousSerial()
+{
+    FakeAdbFixture fake(scenario({device(u"A\\x20B"_s, 1), device(u"A B"_s, 2), device(u"C"_s, 3)}));
+    const Result result = run({u"enable"_s, u"--no-check"_s, u"C"_s, u"A\\x20B"_s});
+    QCOMPARE(result.exitCode, 2);
+    QVERIFY2(result.err.startsWith(u"pelmora-cli: serial 'A\\\\x20B' is ambiguous"_s),
+             qPrintable(result.err));
+    QVERIFY(result.err.contains(u"Usage:"));
+    QCOMPARE(result.out, QString());
+    QCOMPARE(fake.requests().count(u"tcpip:5555"_s), 0);
+
+    // Each is still named one way only: the first as printed, the second by its own serial.
+    for (const QString &serial : {u"A\\\\x20B"_s, u"A B"_s}) {
+        const Result one = run({u"enable"_s, u"--no-check"_s, u"--json"_s, serial});
+        QCOMPARE(one.exitCode, 0);
+        const QJsonArray switched =
+            QJsonDocument::fromJson(one.outBytes).object().value(u"devices").toArray();
+        QCOMPARE(switched.size(), 1);
+        QCOMPARE(switched[0].toObject().value(u"serial").toString(),
+                 serial == u"A B" ? u"A B"_s : u"A\\x20B"_s);
+    }
 }
 
 void TestCli::missingAdb()
