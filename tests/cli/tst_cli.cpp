@@ -162,6 +162,8 @@ private Q_SLOTS:
     void namedByTheSerialAsPrinted_data();
     void namedByTheSerialAsPrinted();
     void ambiguousSerial();
+    void serverBreaksOffTheList_data();
+    void serverBreaksOffTheList();
     void missingAdb();
     void progressOnATerminalInTheSystemLanguage();
     void terminationDuringABatch_data();
@@ -518,6 +520,30 @@ void TestCli::ambiguousSerial()
         QCOMPARE(switched[0].toObject().value(u"serial").toString(),
                  serial == u"A B" ? u"A B"_s : u"A\\x20B"_s);
     }
+}
+
+void TestCli::serverBreaksOffTheList_data()
+{
+    QTest::addColumn<QJsonObject>("scenario");
+    const QJsonObject cut{{u"fault"_s, u"closeMidFrame"_s}};
+    QTest::newRow("text format") << QJsonObject{
+        {u"devices"_s, QJsonArray{device(u"A"_s, 1)}},
+        {u"services"_s, QJsonObject{{u"host:track-devices-proto-text"_s, cut}}}};
+    QTest::newRow("an old server's list")
+        << QJsonObject{{u"legacy"_s, true},
+                       {u"devices"_s, QJsonArray{device(u"A"_s, 1)}},
+                       {u"services"_s, QJsonObject{{u"host:devices-l"_s, cut}}}};
+}
+
+// No device was named or asked about: a list cut short is the server's failure, not a device's.
+void TestCli::serverBreaksOffTheList()
+{
+    QFETCH(QJsonObject, scenario);
+    FakeAdbFixture fake(scenario);
+    const Result result = run({u"list"_s});
+    QCOMPARE(result.exitCode, 3);
+    QCOMPARE(result.err, catalogue()->serverUnavailable() + u'\n');
+    QCOMPARE(result.out, QString());
 }
 
 void TestCli::missingAdb()
