@@ -1,5 +1,6 @@
-// Device-list and switch figures: reading a list of 100 devices, one enable() against a fake with no
-// device delay, and a batch of 16 devices switched 4 at a time against slow devices.
+// Device-list and switch figures: reading a list of 100 devices and a frame of unclosed openings, one
+// enable() against a fake with no device delay, and a batch of 16 devices switched 4 at a time against slow
+// devices.
 
 #include "adb/adbfailure.h"
 #include "adb/bundledadb.h"
@@ -34,6 +35,15 @@ void parseHundredDevices(benchmark::State &state)
         benchmark::DoNotOptimize(parseInventory(text));
 }
 BENCHMARK(parseHundredDevices)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// A hostile frame: 64 KiB (the most one frame holds) of openings that nothing closes, read on every poll.
+void parseUnclosedOpenings(benchmark::State &state)
+{
+    const QString text = u"device {\n"_s.repeated(65536 / 9);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(parseInventory(text));
+}
+BENCHMARK(parseUnclosedOpenings)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 QJsonObject device(int index, int delayMs, bool stays)
 {

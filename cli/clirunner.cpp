@@ -4,6 +4,7 @@
 #include "adb/devicetext.h"
 #include "batch/enablingbatch.h"
 #include "batch/issuemessagekey.h"
+#include "commandline.h"
 #include "console.h"
 #include "l10n/applocalizations.h"
 #include "reach/reachability.h"
@@ -53,9 +54,42 @@ QJsonValue optionalText(const std::optional<QString> &text)
     return text ? QJsonValue(*text) : QJsonValue(QJsonValue::Null);
 }
 
+// Characters a terminal acts on or that reorder, hide or break the text around them: DEL, the C1
+// controls, format characters (the bidi controls among them) and the line and paragraph separators.
+bool actsOnTerminal(char32_t c)
+{
+    if (c == 0x7f || (c >= 0x80 && c <= 0x9f))
+        return true;
+    const QChar::Category category = QChar::category(c);
+    return category == QChar::Other_Format || category == QChar::Separator_Line ||
+           category == QChar::Separator_Paragraph;
+}
+
+// QJsonDocument escapes only what JSON demands (below U+0020, the quote, the backslash); a script that
+// prints a value it read back is safe, but the document itself may be shown on a terminal. The rest of
+// what acts there is written as \uXXXX too (a surrogate pair beyond U+FFFF): the same text once parsed.
+// Such characters can only stand inside strings, the document's own syntax being ASCII.
 QString json(const QJsonObject &document)
 {
-    return QString::fromUtf8(QJsonDocument(document).toJson(QJsonDocument::Indented));
+    const QString text = QString::fromUtf8(QJsonDocument(document).toJson(QJsonDocument::Indented));
+    QString safe;
+    safe.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t c = text[i].unicode();
+        qsizetype length = 1;
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(text[i], text[i + 1]);
+            length = 2;
+        }
+        if (actsOnTerminal(c)) {
+            for (qsizetype j = i; j < i + length; ++j)
+                safe += u"\\u%1"_s.arg(uint(text[j].unicode()), 4, 16, QChar(u'0'));
+        } else {
+            safe += QStringView(text).sliced(i, length);
+        }
+        i += length - 1;
+    }
+    return safe;
 }
 
 // Rows of cells as left-aligned columns two spaces apart; the last cell of a row is never padded. A cell
@@ -92,24 +126,34 @@ QString modelCell(const std::optional<QString> &model)
     return cell.isEmpty() ? u"-"_s : cell;
 }
 
-// The devices a serial of the command line names: those that report exactly it, else those whose serial
+// The devices a serial of the command line names: those that report exactly it, and those whose serial
 // was printed as it (escaped, so a script passes back what it read).
-QList<UsbDevice> devicesNamed(const DeviceInventory &inventory, const QString &serial)
+struct Named
 {
     QList<UsbDevice> exact;
     QList<UsbDevice> printed;
+
+    // One of each: a device reporting "A\x20B" and another reporting "A B", printed as "A\x20B". Which
+    // one the user meant nothing tells, and switching the wrong phone cannot be undone from here.
+    bool ambiguous() const { return !exact.isEmpty() && !printed.isEmpty(); }
+    const QList<UsbDevice> &devices() const { return exact.isEmpty() ? printed : exact; }
+};
+
+Named devicesNamed(const DeviceInventory &inventory, const QString &serial)
+{
+    Named named;
     for (const UsbDevice &device : inventory.devices) {
         if (device.serial == serial)
-            exact.append(device);
+            named.exact.append(device);
         else if (serialWord(device.serial) == serial)
-            printed.append(device);
+            named.printed.append(device);
     }
-    return exact.isEmpty() ? printed : exact;
+    return named;
 }
 
 bool listedAndReady(const DeviceInventory &inventory, const QString &serial)
 {
-    const QList<UsbDevice> named = devicesNamed(inventory, serial);
+    const QList<UsbDevice> named = devicesNamed(inventory, serial).devices();
     return !named.isEmpty() && std::all_of(named.begin(), named.end(), [](const UsbDevice &device) {
         return device.state == UsbState::ready;
     });
@@ -268,7 +312,15 @@ QCoro::Task<int> CliRunner::switchDevices(CliCommand command)
             m_console.error(m_messages.catalogue().emptyHelp() + u'\n');
     } else {
         for (const QString &serial : std::as_const(command.serials)) {
-            const QList<UsbDevice> named = devicesNamed(*listed, serial);
+            if (devicesNamed(*listed, serial).ambiguous()) {
+                m_console.error(usageErrorText(UsageError{
+                    u"serial '%1' is ambiguous: it is one device's serial and another's as printed"_s.arg(
+                        serialWord(serial))}));
+                co_return 2;
+            }
+        }
+        for (const QString &serial : std::as_const(command.serials)) {
+            const QList<UsbDevice> named = devicesNamed(*listed, serial).devices();
             for (const UsbDevice &device : named)
                 add(device);
             if (named.isEmpty())

@@ -1,5 +1,7 @@
 #include "commandline.h"
 
+#include "adb/devicetext.h"
+
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -21,6 +23,12 @@ UsageError error(QString message)
     return UsageError{std::move(message)};
 }
 
+// What the user typed, echoed as the device text is printed: a pasted argument may hold terminal escapes.
+QString typed(const QString &argument)
+{
+    return DeviceText(argument).terminalWord();
+}
+
 } // namespace
 
 std::variant<CliCommand, UsageError> parseCommandLine(const QStringList &arguments)
@@ -39,7 +47,7 @@ std::variant<CliCommand, UsageError> parseCommandLine(const QStringList &argumen
     else if (name == u"disable")
         command.kind = CliCommand::Kind::disable;
     else
-        return error(u"unknown command '%1'"_s.arg(name));
+        return error(u"unknown command '%1'"_s.arg(typed(name)));
 
     const bool switching = command.kind != CliCommand::Kind::list;
     bool optionsEnded = false;
@@ -47,7 +55,7 @@ std::variant<CliCommand, UsageError> parseCommandLine(const QStringList &argumen
         const QString &argument = arguments[i];
         if (optionsEnded || !argument.startsWith(u'-') || argument == u"-") {
             if (!switching)
-                return error(u"'%1' takes no arguments"_s.arg(name));
+                return error(u"'%1' takes no arguments"_s.arg(typed(name)));
             if (argument.isEmpty())
                 return error(u"a serial cannot be empty"_s);
             if (!command.serials.contains(argument))
@@ -72,9 +80,10 @@ std::variant<CliCommand, UsageError> parseCommandLine(const QStringList &argumen
             }
             command.wait = readSeconds(value);
             if (!command.wait)
-                return error(u"--wait takes a number of seconds from 0 to 86400, not '%1'"_s.arg(value));
+                return error(
+                    u"--wait takes a number of seconds from 0 to 86400, not '%1'"_s.arg(typed(value)));
         } else {
-            return error(u"unknown option '%1' for '%2'"_s.arg(argument, name));
+            return error(u"unknown option '%1' for '%2'"_s.arg(typed(argument), typed(name)));
         }
     }
 
@@ -88,6 +97,11 @@ std::variant<CliCommand, UsageError> parseCommandLine(const QStringList &argumen
             return error(u"--wait waits for named devices; it does not go with --all"_s);
     }
     return command;
+}
+
+QString usageErrorText(const UsageError &error)
+{
+    return u"pelmora-cli: %1\n\n%2"_s.arg(error.message, usageText());
 }
 
 QString usageText()

@@ -28,7 +28,8 @@ struct CliCommand
     bool check = true;
 };
 
-// Why the command line was refused, in words for the person who typed it.
+// Why the command line was refused, in words for the person who typed it; what they typed in it is
+// escaped as device text is on a terminal.
 struct UsageError
 {
     QString message;
@@ -39,3 +40,5 @@ std::variant<CliCommand, UsageError> parseCommandLine(const QStringList &argumen
 
 // The English usage text that --help prints and that follows every usage error.
 QString usageText();
+// A usage error as standard error gets it, the usage text after it.
+QString usageErrorText(const UsageError &error);

@@ -29,7 +29,7 @@ int main(int argc, char *argv[])
 
     const auto parsed = parseCommandLine(QCoreApplication::arguments().mid(1));
     if (const auto *usage = std::get_if<UsageError>(&parsed)) {
-        console.error(u"pelmora-cli: %1\n\n%2"_s.arg(usage->message, usageText()));
+        console.error(usageErrorText(*usage));
         return 2;
     }
     const CliCommand command = std::get<CliCommand>(parsed);

@@ -38,6 +38,20 @@ void requireLine(const QString &reply, QStringView success)
         throw AdbFailure(AdbIssue::rejected);
 }
 
+// A reply that ended before it was complete, as opposed to one the server refused in words.
+bool endedEarly(const std::exception_ptr &failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const AdbRefusal &) {
+        return false;
+    } catch (const AdbFailure &cut) {
+        return cut.issue() == AdbIssue::deviceGone;
+    } catch (...) {
+        return false;
+    }
+}
+
 } // namespace
 
 BundledAdb::BundledAdb(QObject *parent)
@@ -275,6 +289,10 @@ QCoro::Task<QString> BundledAdb::withConnection(quint16 port, Action action, boo
     else if (socketFailed)
         failure = std::make_exception_ptr(
             AdbFailure(deviceScoped ? AdbIssue::deviceGone : AdbIssue::serverUnavailable));
+    else if (failure && !deviceScoped && endedEarly(failure))
+        // The connection reads a reply cut short as a device gone; without a device it is the server
+        // that broke off.
+        failure = std::make_exception_ptr(AdbFailure(AdbIssue::serverUnavailable));
     if (self)
         m_openSockets.remove(socket.data());
     if (socket) {
@@ -339,8 +357,9 @@ QCoro::Task<> BundledAdb::close()
     if (m_closed)
         co_return;
     m_closed = true;
-    // Exchanges still waiting see the connection end: an awaited frame fails with deviceGone, output
-    // read to the end returns what has arrived. Their callers check `closed` when they resume.
+    // Exchanges still waiting see the connection end: an awaited frame fails (deviceGone, or
+    // serverUnavailable without a device), output read to the end returns what has arrived. Their
+    // callers check `closed` when they resume.
     const auto sockets = m_openSockets;
     for (QTcpSocket *socket : sockets)
         socket->abort();

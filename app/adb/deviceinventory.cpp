@@ -84,8 +84,10 @@ qsizetype nextLineStart(QStringView text, qsizetype at)
 
 // The blocks are found as the pattern "^device \{\R([\s\S]*?)^\}" would find them in multi-line mode: a
 // line that is "device {", then as few lines as possible up to the next line that starts with "}". A
-// line ends at LF, CR LF or a lone CR. Scanned by hand: a hundred devices read in microseconds.
-template <typename Visit> void forEachBlock(QStringView text, Visit visit)
+// line ends at LF, CR LF or a lone CR. Scanned by hand in one pass: a hundred devices read in
+// microseconds, and a frame of nothing but openings costs no more than its length. `steps` counts the
+// lines stepped over.
+template <typename Visit> void forEachBlock(QStringView text, qsizetype &steps, Visit visit)
 {
     const QStringView opening = u"device {";
     qsizetype lineStart = 0;
@@ -96,23 +98,29 @@ template <typename Visit> void forEachBlock(QStringView text, Visit visit)
             const qsizetype bodyStart = nextLineStart(text, afterOpening);
             // The first line start at or after the body's start that holds "}".
             qsizetype close = bodyStart;
-            while (close >= 0 && close < text.size() && text[close] != u'}')
+            while (close >= 0 && close < text.size() && text[close] != u'}') {
                 close = nextLineStart(text, close);
-            if (close >= 0 && close < text.size()) {
-                visit(text.sliced(bodyStart, close - bodyStart));
-                lineStart = close;
+                ++steps;
             }
+            // No line below starts with "}", so no later opening is closed either: the rest is skipped
+            // as a whole instead of being searched again from every opening in it.
+            if (close < 0 || close >= text.size())
+                return;
+            visit(text.sliced(bodyStart, close - bodyStart));
+            lineStart = close;
         }
         lineStart = nextLineStart(text, lineStart);
+        ++steps;
     }
 }
 
 } // namespace
 
-DeviceInventory parseInventory(const QString &text)
+DeviceInventory parseInventory(const QString &text, qsizetype *lineSteps)
 {
     DeviceInventory inventory;
-    forEachBlock(QStringView(text), [&inventory](QStringView body) {
+    qsizetype steps = 0;
+    forEachBlock(QStringView(text), steps, [&inventory, &steps](QStringView body) {
         // Only the fields read here are kept; a later line with the same key wins.
         std::optional<QStringView> serial, state, busAddress, model, connectionType, transportId;
         qsizetype at = 0;
@@ -120,6 +128,7 @@ DeviceInventory parseInventory(const QString &text)
             qsizetype next = 0;
             QStringView line = lineAt(body, at, &next);
             at = next > at ? next : body.size();
+            ++steps;
             // Only leading blanks go; a value may itself hold ": " and keeps its trailing blanks.
             while (!line.isEmpty() && line.front().isSpace())
                 line = line.sliced(1);
@@ -162,6 +171,8 @@ DeviceInventory parseInventory(const QString &text)
                                            protoString(text(busAddress)).value_or(QString()), id, *usbState,
                                            nullptr});
     });
+    if (lineSteps)
+        *lineSteps = steps;
     return inventory;
 }
 

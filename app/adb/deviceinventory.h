@@ -19,8 +19,9 @@ struct DeviceInventory
 };
 
 // Reads the first frame of "host:track-devices-proto-text": blocks of `key: value` lines, one per
-// device. Never fails; whatever does not fit is skipped. The devices carry no session.
-DeviceInventory parseInventory(const QString &text);
+// device. Never fails; whatever does not fit is skipped. The devices carry no session. `lineSteps`, when
+// given, receives the number of lines the reader stepped over, a measure of its work that tests bound.
+DeviceInventory parseInventory(const QString &text, qsizetype *lineSteps = nullptr);
 
 // Reads "host:devices-l", the only list servers before platform-tools 35 offer: one line per device,
 //   0A1B2C3D4E             device usb:1-4 product:panther model:Pixel_7 device:panther transport_id:3

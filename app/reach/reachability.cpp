@@ -1,6 +1,7 @@
 #include "reachability.h"
 
 #include "async/signalwait.h"
+#include "netaddress/ipv4address.h"
 
 #include <QDeadlineTimer>
 #include <QNetworkInterface>
@@ -19,11 +20,12 @@ std::optional<std::pair<QHostAddress, quint16>> parseHostAndPort(const QString &
         return std::nullopt;
     bool numeric = false;
     const uint port = hostAndPort.mid(colon + 1).toUInt(&numeric);
-    QHostAddress address;
-    if (!numeric || port == 0 || port > 65535 || !address.setAddress(hostAndPort.left(colon)) ||
-        address.protocol() != QAbstractSocket::IPv4Protocol)
+    // Never QHostAddress's own reader: it takes "010" as octal and would try another address than the
+    // one shown.
+    const std::optional<quint32> address = canonicalIpv4(QStringView(hostAndPort).first(colon));
+    if (!numeric || port == 0 || port > 65535 || !address)
         return std::nullopt;
-    return std::pair{address, quint16(port)};
+    return std::pair{QHostAddress(*address), quint16(port)};
 }
 
 } // namespace

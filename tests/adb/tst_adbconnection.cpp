@@ -68,9 +68,10 @@ private Q_SLOTS:
 
         QTest::newRow("status neither OKAY nor FAIL")
             << QList<QByteArray>{"WHAT"} << true << "serverUnavailable";
-        QTest::newRow("close before the status") << QList<QByteArray>{} << true << "deviceGone";
+        // A reply cut short: with no device in the exchange, the server broke off.
+        QTest::newRow("close before the status") << QList<QByteArray>{} << true << "serverUnavailable";
         QTest::newRow("close in the middle of a frame")
-            << QList<QByteArray>{"OKAY0010abc"} << true << "deviceGone";
+            << QList<QByteArray>{"OKAY0010abc"} << true << "serverUnavailable";
         QTest::newRow("frame length not hex") << QList<QByteArray>{"OKAYzzzz"} << true << "serverUnavailable";
         QTest::newRow("frame length with a sign")
             << QList<QByteArray>{"OKAY+00a"} << true << "serverUnavailable";

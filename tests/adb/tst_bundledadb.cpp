@@ -195,8 +195,9 @@ private Q_SLOTS:
         clock.start();
         runSync(adb.close());
         QVERIFY(clock.elapsed() >= 900);
-        // The frame never came: the connection counts as closed by the server.
-        QCOMPARE(outcome, u"deviceGone"_s);
+        // The frame never came: the connection counts as closed by the server, and with no device in
+        // the exchange that is the server's failure.
+        QCOMPARE(outcome, u"serverUnavailable"_s);
         QVERIFY2(endedAt >= 0 && endedAt < 300, qPrintable(QString::number(endedAt)));
         QVERIFY(!processAlive(fake.starts().first().first));
     }
@@ -518,7 +519,8 @@ private Q_SLOTS:
         const QList<std::pair<QString, AdbIssue>> cases = {
             {u"host:garbage"_s, AdbIssue::serverUnavailable},
             {u"host:badlength"_s, AdbIssue::serverUnavailable},
-            {u"host:midframe"_s, AdbIssue::deviceGone},
+            // A reply cut short with no device in the exchange: the server broke off, no device left.
+            {u"host:midframe"_s, AdbIssue::serverUnavailable},
             {u"host:refused"_s, AdbIssue::offline},
             {u"host:slow"_s, AdbIssue::timedOut},
             {u"host:unknown"_s, AdbIssue::rejected},

@@ -107,6 +107,15 @@ private Q_SLOTS:
                    block("  serial: \"a\"\n  state: DEVICE\n  connection_type: USB\n  transport_id: 1\n") +
                    u"device {\n  serial: \"b\"\n  state: DEVICE\n"_s
             << QList<UsbDevice>{device("a", {}, "", 1, ready)} << false;
+        QTest::newRow("an opening inside a block is a line of its body; the first closing ends it")
+            << u"device {\n  serial: \"a\"\n  state: DEVICE\n  connection_type: USB\n  transport_id: 1\n"_s +
+                   block("  serial: \"b\"\n  transport_id: 2\n")
+            << QList<UsbDevice>{device("b", {}, "", 2, ready)} << false;
+        QTest::newRow("openings after the last closing are skipped, the blocks before kept")
+            << block("  serial: \"a\"\n  state: DEVICE\n  connection_type: USB\n  transport_id: 1\n") +
+                   u"device {\n"_s.repeated(50) +
+                   u"  serial: \"b\"\n  state: DEVICE\n  connection_type: USB\n  transport_id: 2\n"_s
+            << QList<UsbDevice>{device("a", {}, "", 1, ready)} << false;
         QTest::newRow("no permission noted even without a serial")
             << block("  state: NOPERMISSION\n  bus_address: \"usb:1-6\"\n  connection_type: USB\n") +
                    block("  serial: \"a\"\n  state: DEVICE\n  connection_type: USB\n  transport_id: 1\n")
@@ -124,6 +133,40 @@ private Q_SLOTS:
         const DeviceInventory inventory = parseInventory(text);
         QCOMPARE(inventory.devices, devices);
         QCOMPARE(inventory.permissionIssue, permissionIssue);
+    }
+
+    void workGrowsWithTheFrame_data()
+    {
+        // A frame's lines come from a unit repeated up to 64 KiB (the most one frame holds), then four
+        // times that: the reader must step over each line a bounded number of times, not search the rest
+        // of the frame again from every opening.
+        QTest::addColumn<QString>("unit");
+        QTest::addColumn<int>("linesPerUnit");
+        QTest::addColumn<QString>("tail");
+
+        QTest::newRow("openings never closed") << u"device {\n"_s << 1 << QString();
+        QTest::newRow("openings never closed, lone CR ends") << u"device {\r"_s << 1 << QString();
+        QTest::newRow("openings closed once at the end") << u"device {\n"_s << 1 << u"}\n"_s;
+        QTest::newRow("openings with fields, never closed")
+            << u"device {\n  serial: \"a\"\n  transport_id: 1\n"_s << 3 << QString();
+        QTest::newRow("empty blocks") << u"device {\n}\n"_s << 2 << QString();
+        QTest::newRow("closings alone") << u"}\n"_s << 1 << QString();
+    }
+
+    void workGrowsWithTheFrame()
+    {
+        QFETCH(QString, unit);
+        QFETCH(int, linesPerUnit);
+        QFETCH(QString, tail);
+        const qsizetype units = 65536 / unit.size();
+        for (const qsizetype repeat : {units, 4 * units}) {
+            const QString text = unit.repeated(repeat) + tail;
+            const qsizetype lines = repeat * linesPerUnit + 1;
+            qsizetype steps = -1;
+            parseInventory(text, &steps);
+            QVERIFY2(steps >= 0 && steps <= 2 * lines + 2,
+                     qPrintable(u"%1 lines, %2 steps"_s.arg(lines).arg(steps)));
+        }
     }
 
     void protoString_data()

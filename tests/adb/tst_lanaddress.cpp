@@ -1,6 +1,8 @@
-// Which address of a device's interface list the user gets to connect to.
+// Which address of a device's interface list the user gets to connect to, and the one reader of the
+// IPv4 addresses the network gives.
 
 #include "adb/lanaddress.h"
+#include "netaddress/ipv4address.h"
 
 #include <QFile>
 #include <QTest>
@@ -54,6 +56,10 @@ private Q_SLOTS:
             << none;
         QTest::newRow("not an IPv4 address")
             << lines({ipLine(3, "wlan0", "192.168.1.300"), ipLine(4, "wlan1", "10.1.2")}) << none;
+        QTest::newRow("leading zeros skipped like any unreadable address, the next line decides")
+            << lines({ipLine(3, "wlan0", "192.168.001.010"), ipLine(4, "wlan1", "010.0.0.1"),
+                      ipLine(5, "eth0", "0x7f.0.0.1"), ipLine(6, "eth1", "10.0.0.7")})
+            << ip("10.0.0.7");
         QTest::newRow("virtual interface with @parent")
             << u"7: wlan0@if6    inet 192.168.49.1/24 brd 192.168.49.255 scope global wlan0\n"_s
             << ip("192.168.49.1");
@@ -73,6 +79,45 @@ private Q_SLOTS:
         QFETCH(QString, output);
         QFETCH(std::optional<QString>, address);
         QCOMPARE(lanAddress(output), address);
+    }
+
+    void canonical_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<std::optional<quint32>>("address");
+        const auto none = std::optional<quint32>();
+
+        QTest::newRow("private") << u"192.168.1.10"_s << std::optional<quint32>(0xc0a8010a);
+        QTest::newRow("lowest and highest parts") << u"0.255.0.255"_s << std::optional<quint32>(0x00ff00ff);
+        QTest::newRow("all ones") << u"255.255.255.255"_s << std::optional<quint32>(0xffffffff);
+        // Each of these a lenient reader takes as some address, rarely the one it looks like.
+        QTest::newRow("leading zeros") << u"192.168.001.010"_s << none;
+        QTest::newRow("a leading zero on the first part") << u"010.0.0.1"_s << none;
+        QTest::newRow("a part of two zeros") << u"1.2.3.00"_s << none;
+        QTest::newRow("256") << u"1.2.3.256"_s << none;
+        QTest::newRow("four digits") << u"1.2.3.0255"_s << none;
+        QTest::newRow("three parts") << u"1.2.3"_s << none;
+        QTest::newRow("five parts") << u"1.2.3.4.5"_s << none;
+        QTest::newRow("one number") << u"2130706433"_s << none;
+        QTest::newRow("an empty part") << u"1..3.4"_s << none;
+        QTest::newRow("a dot at the end") << u"1.2.3.4."_s << none;
+        QTest::newRow("a plus sign") << u"+1.2.3.4"_s << none;
+        QTest::newRow("a minus sign") << u"1.2.3.-4"_s << none;
+        QTest::newRow("a blank before") << u" 1.2.3.4"_s << none;
+        QTest::newRow("a blank after") << u"1.2.3.4 "_s << none;
+        QTest::newRow("a blank inside") << u"1.2. 3.4"_s << none;
+        QTest::newRow("hex") << u"0x7f.0.0.1"_s << none;
+        QTest::newRow("hex, one number") << u"0x7f000001"_s << none;
+        QTest::newRow("digits of another script") << u"\u0661.2.3.4"_s << none;
+        QTest::newRow("full-width digits") << u"\uff11.2.3.4"_s << none;
+        QTest::newRow("empty") << QString() << none;
+    }
+
+    void canonical()
+    {
+        QFETCH(QString, text);
+        QFETCH(std::optional<quint32>, address);
+        QCOMPARE(canonicalIpv4(text), address);
     }
 };
 

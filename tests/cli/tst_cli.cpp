@@ -161,6 +161,9 @@ private Q_SLOTS:
     void hostileTextExactInJson();
     void namedByTheSerialAsPrinted_data();
     void namedByTheSerialAsPrinted();
+    void ambiguousSerial();
+    void serverBreaksOffTheList_data();
+    void serverBreaksOffTheList();
     void missingAdb();
     void progressOnATerminalInTheSystemLanguage();
     void terminationDuringABatch_data();
@@ -188,6 +191,15 @@ void TestCli::badUsage_data()
         << QStringList{u"enable"_s, u"--all"_s, u"--wait"_s, u"5"_s} << "does not go with --all";
     QTest::newRow("unknown option") << QStringList{u"enable"_s, u"--force"_s, u"A"_s}
                                     << "unknown option '--force'";
+    // What the user typed is echoed as device text is printed: a pasted argument may set the
+    // terminal's title or reorder the line.
+    QTest::newRow("terminal escape in an option")
+        << QStringList{u"enable"_s, u"--x\x1b]0;owned\x07"_s, u"A"_s}
+        << "unknown option '--x\\x1b]0;owned\\x07' for 'enable'";
+    QTest::newRow("bidi override in a command")
+        << QStringList{u"\u202eelbane"_s} << "unknown command '\\u202eelbane'";
+    QTest::newRow("line break in --wait")
+        << QStringList{u"enable"_s, u"A"_s, u"--wait=1\n2"_s} << "not '1\\n2'";
 }
 
 // Refused before anything starts: no server, nothing on standard output.
@@ -199,6 +211,7 @@ void TestCli::badUsage()
     const Result result = run(arguments);
     QCOMPARE(result.exitCode, 2);
     QVERIFY2(result.err.contains(message), qPrintable(result.err));
+    QVERIFY2(unsafeIn(result.err.toUtf8()).isEmpty(), qPrintable(unsafeIn(result.err.toUtf8()).join(u", ")));
     QVERIFY(result.err.contains(u"Usage:"));
     QCOMPARE(result.out, QString());
     QVERIFY(fake.starts().isEmpty());
@@ -432,14 +445,29 @@ void TestCli::hostileTextOnOneLineEach()
     }
 }
 
-// Scripts get the exact text.
+// Scripts get the exact text, escaped in the document so that printing it on a terminal is safe too.
 void TestCli::hostileTextExactInJson()
 {
-    FakeAdbFixture fake(hostileScenario());
+    QList<HostileDevice> devices = hostileDevices();
+    // DEL, C1, bidi marks and isolates, a line separator, and a tag character beyond U+FFFF.
+    const QString marks = u"DEL\x7f NEL\u0085 ALM\u061c LRM\u200e RLM\u200f LRI\u2066 PDI\u2069 LS\u2028 "_s +
+                          QString::fromUcs4(U"TAG\U000e0041");
+    QJsonObject scenarioOfMarks = device(u"MARKS7"_s, 7);
+    scenarioOfMarks.insert(u"model"_s, marks);
+    devices.append(HostileDevice{scenarioOfMarks, u"MARKS7"_s, marks});
+    QJsonObject hostile = hostileScenario();
+    QJsonArray all = hostile.value(u"devices").toArray();
+    all.append(scenarioOfMarks);
+    hostile.insert(u"devices"_s, all);
+    FakeAdbFixture fake(hostile);
     const Result result = run({u"list"_s, u"--json"_s});
     QCOMPARE(result.exitCode, 0);
-    const QJsonArray listed = QJsonDocument::fromJson(result.outBytes).object().value(u"devices").toArray();
-    const QList<HostileDevice> devices = hostileDevices();
+    QVERIFY2(unsafeIn(result.outBytes).isEmpty(), qPrintable(unsafeIn(result.outBytes).join(u", ")));
+    QVERIFY(result.out.contains(u"\\u202e"_s));
+    QJsonParseError error;
+    const QJsonArray listed =
+        QJsonDocument::fromJson(result.outBytes, &error).object().value(u"devices").toArray();
+    QCOMPARE(error.error, QJsonParseError::NoError);
     QCOMPARE(listed.size(), devices.size());
     for (qsizetype i = 0; i < devices.size(); ++i) {
         QCOMPARE(listed[i].toObject().value(u"serial").toString(), devices[i].serial);
@@ -467,6 +495,55 @@ void TestCli::namedByTheSerialAsPrinted()
         lines(result.out),
         QStringList{u"EVIL2\\nFAKE\\x20\\x20Pixel\\x20\\x20192.168.1.99:5555  Pixel  192.168.1.2:5555"_s});
     QCOMPARE(fake.requests().count(u"tcpip:5555"_s), 1);
+}
+
+// "A\x20B" is one device's serial as it reports it and another's as printed: which one the user meant
+// nothing tells, so nothing is switched.
+void TestCli::ambiguousSerial()
+{
+    FakeAdbFixture fake(scenario({device(u"A\\x20B"_s, 1), device(u"A B"_s, 2), device(u"C"_s, 3)}));
+    const Result result = run({u"enable"_s, u"--no-check"_s, u"C"_s, u"A\\x20B"_s});
+    QCOMPARE(result.exitCode, 2);
+    QVERIFY2(result.err.startsWith(u"pelmora-cli: serial 'A\\\\x20B' is ambiguous"_s),
+             qPrintable(result.err));
+    QVERIFY(result.err.contains(u"Usage:"));
+    QCOMPARE(result.out, QString());
+    QCOMPARE(fake.requests().count(u"tcpip:5555"_s), 0);
+
+    // Each is still named one way only: the first as printed, the second by its own serial.
+    for (const QString &serial : {u"A\\\\x20B"_s, u"A B"_s}) {
+        const Result one = run({u"enable"_s, u"--no-check"_s, u"--json"_s, serial});
+        QCOMPARE(one.exitCode, 0);
+        const QJsonArray switched =
+            QJsonDocument::fromJson(one.outBytes).object().value(u"devices").toArray();
+        QCOMPARE(switched.size(), 1);
+        QCOMPARE(switched[0].toObject().value(u"serial").toString(),
+                 serial == u"A B" ? u"A B"_s : u"A\\x20B"_s);
+    }
+}
+
+void TestCli::serverBreaksOffTheList_data()
+{
+    QTest::addColumn<QJsonObject>("scenario");
+    const QJsonObject cut{{u"fault"_s, u"closeMidFrame"_s}};
+    QTest::newRow("text format") << QJsonObject{
+        {u"devices"_s, QJsonArray{device(u"A"_s, 1)}},
+        {u"services"_s, QJsonObject{{u"host:track-devices-proto-text"_s, cut}}}};
+    QTest::newRow("an old server's list")
+        << QJsonObject{{u"legacy"_s, true},
+                       {u"devices"_s, QJsonArray{device(u"A"_s, 1)}},
+                       {u"services"_s, QJsonObject{{u"host:devices-l"_s, cut}}}};
+}
+
+// No device was named or asked about: a list cut short is the server's failure, not a device's.
+void TestCli::serverBreaksOffTheList()
+{
+    QFETCH(QJsonObject, scenario);
+    FakeAdbFixture fake(scenario);
+    const Result result = run({u"list"_s});
+    QCOMPARE(result.exitCode, 3);
+    QCOMPARE(result.err, catalogue()->serverUnavailable() + u'\n');
+    QCOMPARE(result.out, QString());
 }
 
 void TestCli::missingAdb()

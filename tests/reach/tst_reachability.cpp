@@ -53,6 +53,11 @@ private Q_SLOTS:
         QTest::newRow("port zero") << u"172.20.1.23:0"_s << Reachability::otherNetwork << QString();
         QTest::newRow("IPv6") << u"fd00::23:5555"_s << Reachability::otherNetwork << QString();
         QTest::newRow("a name") << u"phone.local:5555"_s << Reachability::otherNetwork << QString();
+        // Each is the listening phone to a lenient reader (octal, hex, a last part of 16 bits), and shown
+        // as something else.
+        QTest::newRow("leading zeros") << u"172.024.1.027:5555"_s << Reachability::otherNetwork << QString();
+        QTest::newRow("hex part") << u"0xac.20.1.23:5555"_s << Reachability::otherNetwork << QString();
+        QTest::newRow("three parts") << u"172.20.279:5555"_s << Reachability::otherNetwork << QString();
     }
 
     void outcomes()
