@@ -33,7 +33,8 @@ QCoro::Task<AdbApp *> runEntry(Messenger *messenger, QObject *owner, EntryPlaces
 {
     auto store = std::make_shared<PreferencesStore>(places.preferencesFile);
     std::optional<QString> tag = co_await savedLanguageTag(*store);
-    auto adb = std::make_shared<BundledAdb>(places.adbExecutable);
+    auto adb = places.adbExecutable.isEmpty() ? std::make_shared<BundledAdb>()
+                                              : std::make_shared<BundledAdb>(places.adbExecutable);
     auto *app = new AdbApp(
         adb, std::move(tag),
         [store](std::optional<QString> saved) { return saveLanguageTag(store, std::move(saved)); }, owner);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "adb/adbserver.h"
 #include "adb/bundledadb.h"
 #include "preferences/preferencesstore.h"
 
@@ -15,7 +14,9 @@ class QObject;
 struct EntryPlaces
 {
     QString preferencesFile = PreferencesStore::defaultFilePath();
-    QString adbExecutable = AdbServer::defaultExecutable();
+    // Empty: the adb is looked for at each start of the server (the saved choice first); otherwise this
+    // executable and no other.
+    QString adbExecutable;
 };
 
 // The application's start-up, in order: the preferences store is opened (once, for the whole run), the
