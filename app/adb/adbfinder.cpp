@@ -36,11 +36,13 @@ QCoro::Task<QString> AdbFinder::find()
     const bool changed = lookup.location.lookedAt != m_lookup.location.lookedAt ||
                          lookup.location.found != m_lookup.location.found || lookup.run != m_lookup.run;
     m_lookup = lookup;
+    m_looked = true;
     if (changed)
         Q_EMIT lookupChanged();
     if (!m_lookup.usable())
         throw AdbFailure(AdbIssue::missingAdb);
-    co_return m_lookup.location.found->executable;
+    // A copy: QCoro 0.8 moves from any non-const lvalue given to co_return, members included.
+    co_return QString(m_lookup.location.found->executable);
 }
 
 QCoro::Task<AdbCheck> AdbFinder::check(QString typed) const

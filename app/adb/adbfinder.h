@@ -52,6 +52,8 @@ public:
     // none is found or the one found does not run; lookup() then says which.
     QCoro::Task<QString> find();
     const AdbLookup &lookup() const { return m_lookup; }
+    // Whether find() has run: lookup() holds its outcome.
+    bool hasLooked() const { return m_looked; }
 
     // What the user typed or pasted (quotes around it allowed), and whether that adb runs.
     QCoro::Task<AdbCheck> check(QString typed) const;
@@ -64,4 +66,5 @@ private:
     QString m_chosen;
     const Places m_places;
     AdbLookup m_lookup;
+    bool m_looked = false;
 };

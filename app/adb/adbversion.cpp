@@ -49,7 +49,7 @@ QCoro::Task<AdbVersion> readAdbVersion(QString executable, std::chrono::millisec
     const QDateTime modified = QFileInfo(executable).lastModified();
     if (const auto it = remembered().constFind(executable);
         it != remembered().cend() && it->modified == modified)
-        co_return it->version;
+        co_return AdbVersion(it->version);
 
     QPointer<QProcess> process = new QProcess;
     process->setProgram(executable);
