@@ -46,10 +46,13 @@ std::variant<CliCommand, UsageError> parseCommandLine(const QStringList &argumen
         command.kind = CliCommand::Kind::enable;
     else if (name == u"disable")
         command.kind = CliCommand::Kind::disable;
+    else if (name == u"adb")
+        command.kind = CliCommand::Kind::adb;
     else
         return error(u"unknown command '%1'"_s.arg(typed(name)));
 
-    const bool switching = command.kind != CliCommand::Kind::list;
+    const bool switching =
+        command.kind == CliCommand::Kind::enable || command.kind == CliCommand::Kind::disable;
     bool optionsEnded = false;
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString &argument = arguments[i];
@@ -110,6 +113,7 @@ QString usageText()
            "  pelmora-cli list [--json]\n"
            "  pelmora-cli enable (--all | SERIAL...) [--wait SECONDS] [--no-check] [--json]\n"
            "  pelmora-cli disable (--all | SERIAL...) [--json]\n"
+           "  pelmora-cli adb [--json]\n"
            "  pelmora-cli --help\n"
            "\n"
            "Commands:\n"
@@ -119,6 +123,9 @@ QString usageText()
            "           the address answers from this computer\n"
            "  disable  switch devices attached over USB back to USB debugging only, which\n"
            "           closes their port 5555\n"
+           "  adb      the adb that Pelmora runs: its path, its version and where it was\n"
+           "           found (chosen in the window, beside the program, ANDROID_HOME,\n"
+           "           ANDROID_SDK_ROOT, the Android SDK's default folder, or PATH)\n"
            "\n"
            "Options:\n"
            "  --all            enable (or disable) every device that is ready\n"
@@ -128,7 +135,7 @@ QString usageText()
            "  -h, --help       print this help\n"
            "\n"
            "Exit codes:\n"
-           "  0  every device was enabled or disabled (or listed)\n"
+           "  0  every device was enabled or disabled (or listed, or adb shown)\n"
            "  1  some devices failed; the output says which\n"
            "  2  bad usage\n"
            "  3  adb is missing or its server could not be started\n"

@@ -15,6 +15,8 @@ struct CliCommand
         list,
         enable,
         disable,
+        // Which adb is used, from where, and its version.
+        adb,
     };
 
     Kind kind = Kind::help;

@@ -4,8 +4,6 @@
 #include "async/signalwait.h"
 #include "logging.h"
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QPointer>
 #include <QProcess>
 #include <QTcpServer>
@@ -93,17 +91,6 @@ AdbServer::~AdbServer()
     killSilently();
     m_process->setParent(nullptr);
     m_process->deleteLater();
-}
-
-QString AdbServer::defaultExecutable()
-{
-#ifdef Q_OS_WIN
-    const auto relative = u"adb/adb.exe"_s;
-#else
-    const auto relative = u"adb/adb"_s;
-#endif
-    // applicationDirPath() has links resolved already.
-    return QDir::toNativeSeparators(QDir(QCoreApplication::applicationDirPath()).filePath(relative));
 }
 
 QProcessEnvironment AdbServer::serverEnvironment(const QProcessEnvironment &environment)

@@ -25,8 +25,6 @@ public:
 
     ~AdbServer() override;
 
-    // The adb executable beside the running program: "adb/adb.exe" on Windows, "adb/adb" elsewhere.
-    static QString defaultExecutable();
     // The server's environment: `environment` less the variables that would point it at another
     // server or change how it finds devices, plus the three settings the bridge relies on.
     static QProcessEnvironment serverEnvironment(const QProcessEnvironment &environment);

@@ -2,8 +2,10 @@
 
 #include "adbconnection.h"
 #include "adbfailure.h"
+#include "adbfinder.h"
 #include "adbrefusal.h"
 #include "adbserver.h"
+#include "async/detached.h"
 #include "async/signalwait.h"
 #include "lanaddress.h"
 #include "listenerowner.h"
@@ -55,13 +57,39 @@ bool endedEarly(const std::exception_ptr &failure)
 } // namespace
 
 BundledAdb::BundledAdb(QObject *parent)
-    : BundledAdb(AdbServer::defaultExecutable(), parent)
+    : BundledAdb(std::make_shared<AdbFinder>(), parent)
 {}
+
+BundledAdb::BundledAdb(std::shared_ptr<AdbFinder> finder, QObject *parent)
+    : QObject(parent)
+    , m_finder(std::move(finder))
+{
+    connect(m_finder.get(), &AdbFinder::chosenChanged, this, &BundledAdb::adbChosen);
+}
 
 BundledAdb::BundledAdb(QString executable, QObject *parent)
     : QObject(parent)
     , m_executable(std::move(executable))
 {}
+
+void BundledAdb::adbChosen()
+{
+    if (m_closed || !m_session || !m_server)
+        return;
+    const std::optional<AdbCandidate> now = m_finder->locate().found;
+    if (now && now->executable == m_sessionExecutable)
+        return;
+    qCDebug(lcAdb) << "another adb was chosen: the server on port" << m_server->port() << "stops";
+    // Requests on the old server's session fail as the server goes; the next one starts anew.
+    m_session.reset();
+    const QPointer<AdbServer> server = std::exchange(m_server, nullptr);
+    async::runDetached(
+        [](QPointer<AdbServer> server) -> QCoro::Task<> {
+            if (server)
+                co_await server->stop();
+        }(server),
+        "stopping the server of the adb no longer chosen", lcAdb);
+}
 
 // The bridge may be destroyed from inside one of its sockets' or its server's own signals: a reply's
 // last readyRead resumes the caller that awaited it, and that caller may drop the bridge. So nothing is
@@ -140,19 +168,25 @@ QCoro::Task<AdbSessionPtr> BundledAdb::start()
     QPointer<BundledAdb> self(this);
     if (m_closed)
         unavailable();
-    // Tested on every start, so an executable put in place later is found without a restart.
-    if (!QFile::exists(m_executable))
+    // Looked for on every start, so an adb put in place (or chosen) later is found without a restart.
+    QString executable = m_executable;
+    if (m_finder) {
+        executable = co_await m_finder->find();
+        if (!self || m_closed)
+            unavailable();
+    } else if (!QFile::exists(executable)) {
         throw AdbFailure(AdbIssue::missingAdb);
+    }
 
     for (int attempt = 0;; ++attempt) {
         if (attempt == startAttempts || m_closed)
             unavailable();
         const quint16 port = AdbServer::reservePort();
-        qCDebug(lcAdb) << "starting" << m_executable << "on port" << port << "attempt" << attempt + 1 << "of"
+        qCDebug(lcAdb) << "starting" << executable << "on port" << port << "attempt" << attempt + 1 << "of"
                        << startAttempts;
         // `launched` names this attempt's server; `server` tells whether it is still there (it goes once
         // it has exited).
-        AdbServer *const launched = co_await AdbServer::launch(m_executable, port, this);
+        AdbServer *const launched = co_await AdbServer::launch(executable, port, this);
         const QPointer<AdbServer> server = launched;
         if (!self)
             unavailable();
@@ -208,6 +242,7 @@ QCoro::Task<AdbSessionPtr> BundledAdb::start()
                     break;
                 }
                 m_session = std::make_shared<const AdbSession>(AdbSession{port});
+                m_sessionExecutable = executable;
                 co_return AdbSessionPtr(m_session);
             }
         }

@@ -16,14 +16,16 @@
 #include <memory>
 
 class AdbConnection;
+class AdbFinder;
 class AdbServer;
 class QTcpSocket;
 
-// The device bridge: owns a private adb server (AdbServer), started from the adb executable shipped
-// beside the program on a free loopback port with a cleaned environment, so that the user's own adb
-// setup plays no part. Every request runs over a fresh TCP connection to that server. Everything runs on
-// the thread that owns the object, with asynchronous I/O: after each wait the code checks again that the
-// bridge is alive, not closed, and still on the same server.
+// The device bridge: owns a private adb server (AdbServer), started on a free loopback port with a
+// cleaned environment from the adb that AdbFinder finds at each start (the user's choice, adb/ beside
+// the program, the Android SDK, PATH), so that the user's own adb server and its settings play no part. Every
+// request runs over a fresh TCP connection to that server. Everything runs on the thread that owns the
+// object, with asynchronous I/O: after each wait the code checks again that the bridge is alive, not closed,
+// and still on the same server.
 class BundledAdb : public QObject, public AdbBridge
 {
     Q_OBJECT
@@ -37,15 +39,22 @@ public:
     static constexpr std::chrono::milliseconds exchangeLimit{5000};
     static constexpr std::chrono::milliseconds switchLimit{20000};
 
-    // The adb executable beside the running program: "adb/adb.exe" on Windows, "adb/adb" elsewhere.
+    // The adb that a finder of the program's own places finds, none chosen.
     explicit BundledAdb(QObject *parent = nullptr);
-    // A bridge over another executable (the tests' fake server, Debian's adb).
+    // The adb that `finder` finds at each start. Choosing another adb while a server runs stops that
+    // server: the next request starts one from the new adb.
+    explicit BundledAdb(std::shared_ptr<AdbFinder> finder, QObject *parent = nullptr);
+    // A bridge over this executable and no other (the tests' fake server, Debian's adb); it is not run
+    // for its version first.
     explicit BundledAdb(QString executable, QObject *parent = nullptr);
     ~BundledAdb() override;
 
     // Kills the servers this bridge started, at once: the program's last word on them when a task
     // still holds the bridge as the program ends.
     void killServers();
+
+    // The finder the bridge asks at each start; null for a bridge over one executable.
+    const std::shared_ptr<AdbFinder> &finder() const { return m_finder; }
 
     // The USB devices attached now, listed by the private server (started when needed).
     QCoro::Task<DeviceInventory> inventory() override;
@@ -90,7 +99,13 @@ private:
     QCoro::Task<QString> exchangeAction(AdbConnection &connection, QString payload, bool framed,
                                         std::optional<UsbDevice> target);
 
+    // Stops the current server when the adb chosen now is not the one it runs.
+    void adbChosen();
+
     const QString m_executable;
+    const std::shared_ptr<AdbFinder> m_finder;
+    // The adb the current session's server runs.
+    QString m_sessionExecutable;
     std::chrono::milliseconds m_exchangeLimit = exchangeLimit;
     std::chrono::milliseconds m_switchLimit = switchLimit;
     QSet<QTcpSocket *> m_openSockets;

@@ -11,10 +11,12 @@ ColumnLayout {
     id: section
 
     required property DevicePageController controller
+    required property AdbSetup adb
     required property Messages messages
     required property Theme theme
     required property TextStyles styles
     required property TextSelectionLabels selectionLabels
+    signal chooseAdb()
 
     spacing: 12
 
@@ -59,9 +61,12 @@ ColumnLayout {
         Layout.fillWidth: true
         visible: section.controller.issueMessageKey !== ""
         controller: section.controller
+        adb: section.adb
         messages: section.messages
         theme: section.theme
         styles: section.styles
+        selectionLabels: section.selectionLabels
+        onChooseAdb: section.chooseAdb()
     }
 
     // Takes whatever height the section is given beyond its own, with the box in its middle.

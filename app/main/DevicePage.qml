@@ -110,6 +110,8 @@ Item {
 
     component Section: DeviceListSection {
         controller: page.controller
+        adb: page.app.adb
+        onChooseAdb: chooseAdbDialog.open()
         messages: page.messages
         theme: page.theme
         styles: pageStyles
@@ -129,6 +131,9 @@ Item {
         messages: page.messages
         theme: page.theme
         styles: pageStyles
+        adb: page.app.adb
+        selectionLabels: page.app.selectionLabels
+        onChooseAdb: chooseAdbDialog.open()
         onTransientMessage: (text) => page.showTransientMessage(text)
     }
 
@@ -388,6 +393,15 @@ Item {
                 }
             }
         }
+    }
+
+    ChooseAdbDialog {
+        id: chooseAdbDialog
+        objectName: "chooseAdbDialog"
+        adb: page.app.adb
+        messages: page.messages
+        theme: page.theme
+        styles: pageStyles
     }
 
     Snackbar {

@@ -32,6 +32,7 @@ AdbApp::AdbApp(std::shared_ptr<AdbBridge> adb, std::optional<QString> savedLangu
     , m_theme(new Theme(false, this))
     , m_languages(new LanguageMenuModel(this))
     , m_selectionLabels(new TextSelectionLabels(m_localization->locale(), this))
+    , m_adbSetup(new AdbSetup(this))
     , m_page(new DevicePageController(m_adb, languageTag(),
                                       [this](const QString &tag) { selectLanguage(tag); }, this))
 {

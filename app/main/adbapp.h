@@ -1,6 +1,7 @@
 #pragma once
 
 #include "adb/adbbridge.h"
+#include "adbsetup.h"
 #include "async/pendingresult.h"
 #include "devicepagecontroller.h"
 #include "l10n/applocale.h"
@@ -32,6 +33,7 @@ class AdbApp : public QObject
     Q_PROPERTY(LocalizationContext *localization READ localization CONSTANT)
     Q_PROPERTY(Theme *theme READ theme CONSTANT)
     Q_PROPERTY(DevicePageController *page READ page CONSTANT)
+    Q_PROPERTY(AdbSetup *adb READ adb CONSTANT)
     Q_PROPERTY(LanguageMenuModel *languages READ languages CONSTANT)
     Q_PROPERTY(TextSelectionLabels *selectionLabels READ selectionLabels NOTIFY selectionLabelsChanged)
     // How much the user enlarges text (1 = not at all); the screens scale their fonts by it.
@@ -51,6 +53,8 @@ public:
     LocalizationContext *localization() const { return m_localization; }
     Theme *theme() const { return m_theme; }
     DevicePageController *page() const { return m_page; }
+    // Knows nothing until the entry attaches the bridge's finder to it.
+    AdbSetup *adb() const { return m_adbSetup; }
     LanguageMenuModel *languages() const { return m_languages; }
     TextSelectionLabels *selectionLabels() const { return m_selectionLabels; }
     qreal textScale() const { return m_textScale; }
@@ -95,5 +99,6 @@ private:
     Theme *m_theme;
     LanguageMenuModel *m_languages;
     TextSelectionLabels *m_selectionLabels = nullptr;
+    AdbSetup *m_adbSetup;
     DevicePageController *m_page;
 };

@@ -21,6 +21,20 @@ QCoro::Task<std::optional<QString>> savedLanguageTag(PreferencesStore &store)
     }
 }
 
+QCoro::Task<QString> savedAdbExecutable(PreferencesStore &store)
+{
+    try {
+        co_return (co_await store.adbExecutable()).value_or(QString());
+    } catch (...) {
+        co_return QString();
+    }
+}
+
+QCoro::Task<> saveAdbExecutable(std::shared_ptr<PreferencesStore> store, std::optional<QString> executable)
+{
+    co_await store->saveAdbExecutable(std::move(executable));
+}
+
 // Holds the store in its frame, not in a lambda's captures, which a coroutine does not keep.
 QCoro::Task<> saveLanguageTag(std::shared_ptr<PreferencesStore> store, std::optional<QString> tag)
 {
@@ -33,10 +47,23 @@ QCoro::Task<AdbApp *> runEntry(Messenger *messenger, QObject *owner, EntryPlaces
 {
     auto store = std::make_shared<PreferencesStore>(places.preferencesFile);
     std::optional<QString> tag = co_await savedLanguageTag(*store);
-    auto adb = std::make_shared<BundledAdb>(places.adbExecutable);
+    std::shared_ptr<AdbFinder> finder;
+    if (places.adbExecutable.isEmpty())
+        finder = std::make_shared<AdbFinder>(co_await savedAdbExecutable(*store), places.adbPlaces);
+    auto adb =
+        finder ? std::make_shared<BundledAdb>(finder) : std::make_shared<BundledAdb>(places.adbExecutable);
     auto *app = new AdbApp(
         adb, std::move(tag),
         [store](std::optional<QString> saved) { return saveLanguageTag(store, std::move(saved)); }, owner);
+    if (finder) {
+        DevicePageController *page = app->page();
+        app->adb()->attach(
+            finder,
+            [store](std::optional<QString> executable) {
+                return saveAdbExecutable(store, std::move(executable));
+            },
+            [page] { page->retry(); });
+    }
     // Light or dark as the system says, for the whole run.
     app->theme()->follow(new SystemColorScheme(app));
     // The user's text size too, before the first frame and whenever it changes.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "adb/adbserver.h"
+#include "adb/adbfinder.h"
 #include "adb/bundledadb.h"
 #include "preferences/preferencesstore.h"
 
@@ -15,12 +15,18 @@ class QObject;
 struct EntryPlaces
 {
     QString preferencesFile = PreferencesStore::defaultFilePath();
-    QString adbExecutable = AdbServer::defaultExecutable();
+    // Empty: the adb is looked for at each start of the server (the saved choice first); otherwise this
+    // executable and no other.
+    QString adbExecutable;
+    // Where adb is looked for besides the choice, when no executable is given.
+    AdbFinder::Places adbPlaces = &AdbSearch::forThisProgram;
 };
 
 // The application's start-up, in order: the preferences store is opened (once, for the whole run), the
-// saved UI language read from it (any failure counts as none), the one device bridge created (it starts
-// nothing: the private server starts with the first device list), and the root created with the tag and
-// a save callback bound to the same store. The one DesktopLocalization, on `messenger`, gets the
-// catalogue in effect now and after every change of language. Everything is owned by `owner`.
+// saved UI language and chosen adb read from it (any failure counts as none), the one device bridge
+// created (it starts nothing: the private server starts with the first device list), and the root
+// created with the tag and a save callback bound to the same store; the root's AdbSetup saves the
+// choice of adb to the same store and asks the page for the list again. The one DesktopLocalization, on
+// `messenger`, gets the catalogue in effect now and after every change of language. Everything is owned by
+// `owner`.
 QCoro::Task<AdbApp *> runEntry(Messenger *messenger, QObject *owner, EntryPlaces places);

@@ -120,6 +120,17 @@ QCoro::Task<> PreferencesStore::saveLanguageTag(std::optional<QString> tag)
     co_return;
 }
 
+QCoro::Task<std::optional<QString>> PreferencesStore::adbExecutable()
+{
+    co_return co_await string(adbExecutableKey.toString());
+}
+
+QCoro::Task<> PreferencesStore::saveAdbExecutable(std::optional<QString> executable)
+{
+    save(adbExecutableKey.toString(), executable);
+    co_return;
+}
+
 void PreferencesStore::load()
 {
     if (m_state != State::unread)

@@ -32,6 +32,8 @@ public:
     static constexpr qint64 maxFileSize = 1024 * 1024;
     // The member that holds the chosen UI language tag.
     static constexpr QStringView languageTagKey = u"languageTag";
+    // The member that holds the full path of the adb executable the user chose.
+    static constexpr QStringView adbExecutableKey = u"adbExecutable";
 
     // <preferences folder>/preferences.json, or empty when the folder cannot be determined.
     static QString defaultFilePath();
@@ -50,6 +52,10 @@ public:
     // The saved UI language: a tag stores it, none removes it.
     QCoro::Task<std::optional<QString>> languageTag();
     QCoro::Task<> saveLanguageTag(std::optional<QString> tag);
+
+    // The chosen adb: a path stores it, none removes it.
+    QCoro::Task<std::optional<QString>> adbExecutable();
+    QCoro::Task<> saveAdbExecutable(std::optional<QString> executable);
 
 private:
     enum class State { unread, usable, untouchable, nowhere };

@@ -22,4 +22,5 @@ QtObject {
     // Mixed case said outright: Material 2 writes the labels of its buttons in capitals.
     readonly property font labelLarge: Qt.font({ pixelSize: px(14), weight: Font.Medium, capitalization: Font.MixedCase })
     readonly property font address: Qt.font({ pixelSize: px(14), family: monospaceFamily })
+    readonly property font addressSmall: Qt.font({ pixelSize: px(12), family: monospaceFamily })
 }

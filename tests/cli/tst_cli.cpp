@@ -10,6 +10,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
@@ -62,7 +63,21 @@ QString programIn(const QString &runTree)
     return QDir(runTree).filePath(u"pelmora-cli"_s);
 }
 
-// English unless `language` says otherwise; whatever the machine running the tests prefers plays no part.
+// A home of the tests' own: no adb chosen in the tester's preferences, no SDK in the tester's home.
+const QTemporaryDir &home()
+{
+    static const QTemporaryDir dir;
+    return dir;
+}
+
+// The preferences file of that home.
+QString preferencesFile()
+{
+    return home().filePath(u"data/com.quenby/Pelmora/preferences.json"_s);
+}
+
+// English unless `language` says otherwise; whatever the machine running the tests prefers plays no part,
+// nor does an Android SDK of the tester's.
 QProcessEnvironment environment(const QString &language = u"en"_s)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -70,13 +85,18 @@ QProcessEnvironment environment(const QString &language = u"en"_s)
     env.remove(u"LC_MESSAGES"_s);
     env.insert(u"LANGUAGE"_s, language);
     env.insert(u"LANG"_s, language + u".UTF-8"_s);
+    env.remove(u"ANDROID_HOME"_s);
+    env.remove(u"ANDROID_SDK_ROOT"_s);
+    env.insert(u"HOME"_s, home().path());
+    env.insert(u"XDG_DATA_HOME"_s, home().filePath(u"data"_s));
     return env;
 }
 
-Result run(const QStringList &arguments, const QString &runTree = QStringLiteral(PELMORA_CLI_RUN_TREE))
+Result run(const QStringList &arguments, const QString &runTree = QStringLiteral(PELMORA_CLI_RUN_TREE),
+           const QProcessEnvironment &env = environment())
 {
     QProcess program;
-    program.setProcessEnvironment(environment());
+    program.setProcessEnvironment(env);
     program.start(programIn(runTree), arguments);
     if (!program.waitForFinished(30000)) {
         program.kill();
@@ -165,6 +185,8 @@ private Q_SLOTS:
     void serverBreaksOffTheList_data();
     void serverBreaksOffTheList();
     void missingAdb();
+    void adbCommand_data();
+    void adbCommand();
     void progressOnATerminalInTheSystemLanguage();
     void terminationDuringABatch_data();
     void terminationDuringABatch();
@@ -546,14 +568,108 @@ void TestCli::serverBreaksOffTheList()
     QCOMPARE(result.out, QString());
 }
 
+// Neither beside the program, nor in an SDK, nor on PATH (which holds Debian's adb on a test machine).
+QProcessEnvironment withoutAdb()
+{
+    QProcessEnvironment env = environment();
+    env.insert(u"PATH"_s, home().filePath(u"bin"_s));
+    return env;
+}
+
 void TestCli::missingAdb()
 {
     for (const QStringList &arguments : {QStringList{u"list"_s}, QStringList{u"enable"_s, u"--all"_s}}) {
-        const Result result = run(arguments, QStringLiteral(PELMORA_CLI_RUN_TREE_WITHOUT_ADB));
+        const Result result = run(arguments, QStringLiteral(PELMORA_CLI_RUN_TREE_WITHOUT_ADB), withoutAdb());
         QCOMPARE(result.exitCode, 3);
         QCOMPARE(result.err, catalogue()->missingAdb() + u'\n');
         QCOMPARE(result.out, QString());
     }
+}
+
+void TestCli::adbCommand_data()
+{
+    QTest::addColumn<bool>("inRunTree");
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("androidHome");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("version");
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<int>("exitCode");
+
+    const QString runTreeAdb = QStringLiteral(PELMORA_CLI_RUN_TREE) + u"/adb/adb"_s;
+    const QString script = home().filePath(u"sdk/platform-tools/adb"_s);
+    QTest::newRow("beside the program")
+        << true << QString() << QString() << runTreeAdb << u"35.0.2"_s << u"besideProgram"_s << 0;
+    QTest::newRow("chosen in the window, no version named")
+        << true << script << QString() << script << QString() << u"chosen"_s << 0;
+    QTest::newRow("ANDROID_HOME") << false << QString() << home().filePath(u"sdk"_s) << script << QString()
+                                  << u"androidHome"_s << 0;
+    QTest::newRow("a chosen adb that is gone, nothing else")
+        << false << home().filePath(u"gone/adb"_s) << QString() << QString() << QString() << QString() << 3;
+}
+
+// `adb` says which adb the window and the other commands use, as a line each or as JSON; with none, the
+// advice and the places looked at, and exit code 3.
+void TestCli::adbCommand()
+{
+    QFETCH(bool, inRunTree);
+    QFETCH(QString, chosen);
+    QFETCH(QString, androidHome);
+    QFETCH(QString, path);
+    QFETCH(QString, version);
+    QFETCH(QString, source);
+    QFETCH(int, exitCode);
+
+    const QString script = home().filePath(u"sdk/platform-tools/adb"_s);
+    QVERIFY(QDir().mkpath(QFileInfo(script).absolutePath()));
+    QFile file(script);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("#!/bin/sh\necho 'Android Debug Bridge version 1.0.41'\n");
+    file.close();
+    QVERIFY(file.setPermissions(file.permissions() | QFileDevice::ExeOwner));
+    QFile::remove(preferencesFile());
+    if (!chosen.isEmpty()) {
+        QVERIFY(QDir().mkpath(QFileInfo(preferencesFile()).absolutePath()));
+        QFile preferences(preferencesFile());
+        QVERIFY(preferences.open(QIODevice::WriteOnly));
+        preferences.write(QJsonDocument(QJsonObject{{u"adbExecutable"_s, chosen}}).toJson());
+    }
+    QProcessEnvironment env = withoutAdb();
+    if (!androidHome.isEmpty())
+        env.insert(u"ANDROID_HOME"_s, androidHome);
+    const QString runTree =
+        inRunTree ? QStringLiteral(PELMORA_CLI_RUN_TREE) : QStringLiteral(PELMORA_CLI_RUN_TREE_WITHOUT_ADB);
+
+    const Result text = run({u"adb"_s}, runTree, env);
+    const Result json = run({u"adb"_s, u"--json"_s}, runTree, env);
+    QFile::remove(preferencesFile());
+    QCOMPARE(text.exitCode, exitCode);
+    QCOMPARE(json.exitCode, exitCode);
+    const QJsonObject document = QJsonDocument::fromJson(json.outBytes).object();
+    if (exitCode == 0) {
+        QCOMPARE(lines(text.out), (QStringList{u"path     "_s + path,
+                                               u"version  "_s + (version.isEmpty() ? u"unknown"_s : version),
+                                               u"source   "_s + source}));
+        QCOMPARE(text.err, QString());
+        QCOMPARE(document,
+                 (QJsonObject{{u"path"_s, path},
+                              {u"version"_s, version.isEmpty() ? QJsonValue() : QJsonValue(version)},
+                              {u"source"_s, source},
+                              {u"runs"_s, true}}));
+        return;
+    }
+    const QStringList lookedAt{chosen, QStringLiteral(PELMORA_CLI_RUN_TREE_WITHOUT_ADB) + u"/adb/adb"_s,
+                               home().filePath(u"Android/Sdk/platform-tools/adb"_s),
+                               home().filePath(u"bin/adb"_s)};
+    QCOMPARE(text.out, QString());
+    QStringList advice{catalogue()->missingAdb(), catalogue()->adbLookedIn()};
+    for (const QString &place : lookedAt)
+        advice.append(u"  "_s + place);
+    QCOMPARE(lines(text.err), advice);
+    QCOMPARE(document.value(u"path"_s), QJsonValue(QJsonValue::Null));
+    QCOMPARE(document.value(u"runs"_s), QJsonValue(false));
+    QCOMPARE(document.value(u"lookedAt"_s).toArray(), QJsonArray::fromStringList(lookedAt));
+    QCOMPARE(document.value(u"message"_s).toString(), catalogue()->missingAdb());
 }
 
 // Standard error on a terminal (a pseudo-terminal here) gets "n of m finished" while the batch runs; the

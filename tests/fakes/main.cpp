@@ -13,6 +13,8 @@
 
 #include <cstdio>
 
+using namespace Qt::StringLiterals;
+
 #ifdef Q_OS_UNIX
 #include <csignal>
 #include <fcntl.h>
@@ -34,6 +36,16 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
+    // What Pelmora asks of an adb it has found before it runs it as the server. Isolation does not
+    // matter here: nothing is listened on. PELMORA_FAKE_ADB_VERSION replaces the release line.
+    if (args == QStringList{u"version"_s}) {
+        const QByteArray release = qEnvironmentVariableIsSet("PELMORA_FAKE_ADB_VERSION")
+                                       ? qgetenv("PELMORA_FAKE_ADB_VERSION")
+                                       : QByteArray("Version 35.0.2-fake");
+        std::printf("Android Debug Bridge version 1.0.41\n%s\nInstalled as %s\n", release.constData(),
+                    qPrintable(QCoreApplication::applicationFilePath()));
+        return 0;
+    }
     const qsizetype listenAt = args.indexOf(u"-L");
     bool portOk = false;
     const quint16 port = listenAt >= 0 && listenAt + 1 < args.size() && args[listenAt + 1].startsWith(u"tcp:")

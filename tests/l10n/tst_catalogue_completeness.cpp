@@ -60,7 +60,7 @@ const PlainMessage plainMessages[] = {
     {"linkCopied", &AppLocalizations::linkCopied, u"Link copied"},
     {"linkOpenFailed", &AppLocalizations::linkOpenFailed, u"Couldn't open the link."},
     {"missingAdb", &AppLocalizations::missingAdb,
-     u"ADB not found. Extract all files from the download, then reopen the app."},
+     u"ADB not found. Install Android SDK Platform-Tools, or choose the adb you already have."},
     {"missingAddress", &AppLocalizations::missingAddress,
      u"Find your device\u2019s IP address in its network settings and connect on port 5555."},
     {"offline", &AppLocalizations::offline, u"Device offline. Unplug the USB cable, then plug it back in."},

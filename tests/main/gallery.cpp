@@ -1,8 +1,11 @@
 // Renders the screenshot gallery of the device page: one PNG per state, into the folder given as the
 // first argument. Run under Xvfb by tools/screenshots.sh (a real window, so Material draws its shadows).
 
+#include "adb/adbfailure.h"
+#include "adb/adbfinder.h"
 #include "adb/deviceinventory.h"
 #include "pagefixture.h"
+#include "sync.h"
 
 #include <QCursor>
 #include <QDir>
@@ -58,6 +61,33 @@ std::function<void(PageFixture &)> batchFinding(ReachCheck check)
 
 const auto runBatch = batchFinding(ReachCheck{Reachability::reachable, std::nullopt});
 
+// Folders of a made-up machine that none of them exists on, with `chosen` as the user's choice.
+std::shared_ptr<AdbFinder> finderChoosing(const QString &chosen)
+{
+    return std::make_shared<AdbFinder>(chosen, [](QString chosen) {
+        AdbSearch search;
+        search.chosen = std::move(chosen);
+        search.programFolder = u"/opt/pelmora"_s;
+        search.homeFolder = u"/home/ana"_s;
+        search.environment.insert(u"PATH"_s, u"/home/ana/.local/bin:/usr/local/games"_s);
+        return search;
+    });
+}
+
+// No adb anywhere Pelmora looks.
+void noAdbAnywhere(PageFixture &fixture)
+{
+    const std::shared_ptr<AdbFinder> finder = finderChoosing(QString());
+    fixture.attachAdbFinder(finder);
+    fixture.bridge().inventoryFailure = AdbIssue::missingAdb;
+    try {
+        runSync(finder->find());
+    } catch (const AdbFailure &) {
+    }
+    fixture.page().retry();
+    QTest::qWait(50);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -110,6 +140,27 @@ int main(int argc, char **argv)
              runBatch(fixture);
              fixture.bridge().inventoryFailure = AdbIssue::serverUnavailable;
              fixture.page().retry();
+         }},
+        {u"adb-not-found"_s, {wide, u"en"_s, {}, false}, noAdbAnywhere},
+        {u"adb-not-found-arabic"_s, {wide, u"ar"_s, {}, false}, noAdbAnywhere},
+        {u"adb-in-use"_s, {QSize(1100, 800), u"en"_s, withDevices(), false},
+         [](PageFixture &fixture) {
+             // Debian's adb, which the test machines have, as if chosen.
+             const std::shared_ptr<AdbFinder> finder = finderChoosing(u"/usr/lib/android-sdk/platform-tools/adb"_s);
+             fixture.attachAdbFinder(finder);
+             runSync(finder->find());
+             runBatch(fixture);
+         }},
+        {u"choose-adb"_s, {wide, u"en"_s, {}, false},
+         [](PageFixture &fixture) {
+             noAdbAnywhere(fixture);
+             fixture.settle();
+             QMetaObject::invokeMethod(fixture.item(u"issueChooseAdb"_s), "clicked");
+             QTest::qWait(300);
+             // Debian's adb, which the test machines have.
+             fixture.item(u"adbPathField"_s)->setProperty("text", u"/usr/lib/android-sdk/platform-tools"_s);
+             if (!QTest::qWaitFor([&] { return fixture.app().adb()->checkState() == u"usable"; }, 10000))
+                 qWarning("the typed adb was not found usable");
          }},
         {u"narrow"_s, {QSize(360, 640), u"en"_s, withDevices(), false}, runBatch},
         {u"dark"_s, {wide, u"en"_s, withDevices(), true}, runBatch},

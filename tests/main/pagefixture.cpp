@@ -22,6 +22,7 @@ PageFixture::PageFixture(Options options)
                                          co_return;
                                      });
     m_app->theme()->setDark(options.dark);
+
     m_engine = std::make_unique<QQmlEngine>();
     // Pelmora lives under qrc:/qt/qml; the modules built without a resource prefix under qrc:/.
     m_engine->addImportPath(u"qrc:/"_s);
@@ -54,6 +55,17 @@ PageFixture::~PageFixture()
     m_window.reset();
     m_engine.reset();
     m_app.reset();
+}
+
+void PageFixture::attachAdbFinder(std::shared_ptr<AdbFinder> finder)
+{
+    m_app->adb()->attach(
+        std::move(finder),
+        [this](std::optional<QString> executable) -> QCoro::Task<> {
+            adbChoices.append(executable);
+            co_return;
+        },
+        [this] { m_app->page()->retry(); });
 }
 
 void PageFixture::resize(QSize size)

@@ -34,6 +34,9 @@ public:
     QQuickWindow &window() { return *m_window; }
     QQuickItem *root() const { return m_root; }
 
+    // The page's AdbSetup reports what `finder` finds from now on; choices land in adbChoices.
+    void attachAdbFinder(std::shared_ptr<AdbFinder> finder);
+
     // The window gets this size and its content is laid out.
     void resize(QSize size);
     // Waits until every pending polish (the layouts) has run.
@@ -49,6 +52,8 @@ public:
 
     // The saves the root asked for, in order (none: the key was removed).
     QList<std::optional<QString>> saves;
+    // The choices of adb saved, in order.
+    QList<std::optional<QString>> adbChoices;
 
 private:
     std::shared_ptr<ScriptedBridge> m_bridge;

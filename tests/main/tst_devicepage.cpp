@@ -2,12 +2,16 @@
 #include "l10n/supportedlocales.h"
 // The device page as the user sees it: the real QML over the root, driven through a scripted bridge.
 
+#include "adboutcome.h"
 #include "pagefixture.h"
 #include "signalcounter.h"
 #include "sync.h"
 
 #include <QAccessible>
 #include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QGuiApplication>
 #include <QQuickItem>
 #include <QScopeGuard>
@@ -649,6 +653,67 @@ private Q_SLOTS:
         QQuickItem *issue = fixture.item(u"issueText"_s);
         QVERIFY(PageFixture::text(issue).mid(1).startsWith(u"ADB"));
         QCOMPARE(issue->property("effectiveHorizontalAlignment").toInt(), int(Qt::AlignRight));
+    }
+
+    // Without adb the panel lists where it looked and offers Choose adb…: a typed folder is checked (an
+    // adb there that runs), and using it saves the choice and asks for the list again, which clears the
+    // panel without a restart. Then the adb line under the help panel names it.
+    void missingAdbChosenInTheDialog()
+    {
+        QTemporaryDir dir;
+        const QString sdk = dir.filePath(u"sdk/platform-tools"_s);
+        QVERIFY(QDir().mkpath(sdk) && QDir().mkpath(dir.filePath(u"program"_s)));
+        QFile script(sdk + u"/adb"_s);
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\necho 'Version 35.0.2-12147458'\n");
+        script.close();
+        QVERIFY(script.setPermissions(script.permissions() | QFileDevice::ExeOwner));
+        const QString program = dir.filePath(u"program"_s);
+        auto finder = std::make_shared<AdbFinder>(QString(), [program](QString chosen) {
+            AdbSearch search;
+            search.chosen = std::move(chosen);
+            search.programFolder = program;
+            search.homeFolder = program;
+            return search;
+        });
+        PageFixture fixture([](ScriptedBridge &bridge) { bridge.inventoryFailure = AdbIssue::missingAdb; });
+        fixture.attachAdbFinder(finder);
+        QCOMPARE(outcomeOf(finder->find()), u"missingAdb"_s);
+        QTRY_VERIFY(fixture.items(u"adbHelp"_s).size() == 1);
+        fixture.settle();
+        QCOMPARE(PageFixture::text(fixture.item(u"issueText"_s)), fixture.app().localization()->localizations().missingAdb());
+        QCOMPARE(fixture.item(u"adbPlaces"_s)->property("text").toString(),
+                 (QStringList{program + u"/adb/adb"_s, program + u"/Android/Sdk/platform-tools/adb"_s}.join(u'\n')));
+        QVERIFY(fixture.items(u"adbLine"_s).isEmpty());
+
+        QMetaObject::invokeMethod(fixture.item(u"issueChooseAdb"_s), "clicked");
+        QTRY_COMPARE(fixture.items(u"adbPathField"_s).size(), 1);
+        QQuickItem *use = fixture.item(u"useThisAdb"_s);
+        QVERIFY(!use->isEnabled());
+        QQuickItem *field = fixture.item(u"adbPathField"_s);
+        field->setProperty("text", dir.filePath(u"nothing"_s));
+        QTRY_COMPARE(fixture.app().adb()->checkState(), u"noAdb"_s);
+        QVERIFY(!use->isEnabled());
+        field->setProperty("text", dir.filePath(u"sdk"_s));
+        QTRY_COMPARE(fixture.app().adb()->checkState(), u"usable"_s);
+        QCOMPARE(fixture.app().adb()->checkedExecutable(), sdk + u"/adb"_s);
+        QVERIFY(use->isEnabled());
+
+        fixture.bridge().inventoryFailure.reset();
+        QMetaObject::invokeMethod(use, "clicked");
+        QTRY_VERIFY(!fixture.page().issue());
+        QCOMPARE(finder->chosen(), sdk + u"/adb"_s);
+        QCOMPARE(fixture.adbChoices, (QList<std::optional<QString>>{sdk + u"/adb"_s}));
+        QTRY_VERIFY(fixture.items(u"adbPathField"_s).isEmpty());
+
+        // The bridge runs the chosen adb at its next start; here the test asks the finder as it would.
+        QCOMPARE(outcomeOf(finder->find()), sdk + u"/adb"_s);
+        QTRY_COMPARE(fixture.items(u"adbLine"_s).size(), 1);
+        fixture.settle();
+        QCOMPARE(PageFixture::text(fixture.item(u"adbVersion"_s)), u"adb 35.0.2"_s);
+        QCOMPARE(PageFixture::text(fixture.item(u"adbSource"_s)),
+                 fixture.app().localization()->localizations().adbFromChosen());
+        QCOMPARE(fixture.item(u"adbExecutable"_s)->property("text").toString(), sdk + u"/adb"_s);
     }
 
     // The context menu of a selectable text speaks the UI language (Pashto through its own set).

@@ -4,11 +4,13 @@
 #include "channel/messenger.h"
 #include "channel/methodchannel.h"
 #include "channel/windowlocalization.h"
+#include "fakeadbfixture.h"
 #include "l10n/applocale.h"
 #include "main/adbapp.h"
 #include "main/entry.h"
 #include "sync.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -41,6 +43,7 @@ private Q_SLOTS:
     void savedLanguage();
     void savesThroughTheSameStore();
     void sendsTheTitleAtStartAndOnEveryChange();
+    void adbChosenAfterNotFoundIsUsedAndRemembered();
 
 private:
     // A bridge over a program that does not exist: its first device list fails, nothing runs.
@@ -140,6 +143,46 @@ void TestEntry::sendsTheTitleAtStartAndOnEveryChange()
     app->selectLanguage(u"en"_s);
     QTRY_COMPARE(titles.size(), 3);
     QCOMPARE(titles.last(), app->localization()->localizations().appTitle());
+}
+
+// No adb anywhere: the page says so and lists where it looked. An adb chosen then is used at once (the
+// page goes on without a restart), saved beside the language, and in force at the next start.
+void TestEntry::adbChosenAfterNotFoundIsUsedAndRemembered()
+{
+    FakeAdbFixture fake;
+    const QString program = m_folder.filePath(u"program"_s);
+    const QString chosen = m_folder.filePath(u"sdk/platform-tools/adb"_s);
+    QVERIFY(QDir().mkpath(QFileInfo(chosen).absolutePath()));
+    QFile::remove(chosen);
+    QVERIFY(QFile::copy(FakeAdbFixture::executable(), chosen));
+    EntryPlaces searching{m_file, QString(), [program](QString chosen) {
+                              AdbSearch search;
+                              search.chosen = std::move(chosen);
+                              search.programFolder = program;
+                              return search;
+                          }};
+    {
+        QObject owner;
+        AdbApp *app = runSync(runEntry(nullptr, &owner, searching));
+        QTRY_COMPARE(app->page()->issueMessageKey(), u"missingAdb"_s);
+        QVERIFY(app->adb()->known());
+        QVERIFY(!app->adb()->usable());
+        QCOMPARE(app->adb()->lookedAt(), QStringList{program + u"/adb/adb"_s});
+
+        runSync(app->adb()->choose(chosen));
+        QTRY_VERIFY(!app->page()->issue());
+        QVERIFY(app->adb()->usable());
+        QCOMPARE(app->adb()->sourceKey(), u"adbFromChosen"_s);
+        QCOMPARE(app->adb()->version(), u"35.0.2"_s);
+        QCOMPARE(readObject(m_file).value(u"adbExecutable"_s).toString(), chosen);
+        runSync(app->page()->close());
+    }
+    QObject owner;
+    AdbApp *app = runSync(runEntry(nullptr, &owner, searching));
+    QTRY_VERIFY(app->adb()->usable());
+    QCOMPARE(app->adb()->executable(), chosen);
+    QVERIFY(!app->page()->issue());
+    runSync(app->page()->close());
 }
 
 QTEST_MAIN(TestEntry)

@@ -1,9 +1,15 @@
 // Every text of the page, in every locale and three window sizes: nothing may be cut or overflow.
 
+#include "adb/adbfailure.h"
+#include "adb/adbfinder.h"
 #include "l10n/supportedlocales.h"
 #include "pagefixture.h"
+#include "sync.h"
 
+#include <QDir>
+#include <QFile>
 #include <QQuickItem>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -107,6 +113,73 @@ private Q_SLOTS:
         }
         QVERIFY2(faults.isEmpty(), qPrintable(u"%1 faults:\n"_s.arg(faults.size()) + faults.mid(0, 40).join(u'\n')));
         QVERIFY(checked > 82 * 3 * 20);
+    }
+
+    // Where adb comes from: the "not found" panel with its long paths and the Choose adb dialog over it,
+    // then the adb line under the help panel.
+    void adbTextsFitInAnyLocale()
+    {
+        QTemporaryDir dir;
+        const QString deep = dir.filePath(u"Android/Sdk/a-rather-long-folder-name-for-platform-tools"_s);
+        QVERIFY(QDir().mkpath(deep));
+        QFile script(deep + u"/adb"_s);
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\necho 'Version 35.0.2-12147458'\n");
+        script.close();
+        QVERIFY(script.setPermissions(script.permissions() | QFileDevice::ExeOwner));
+        const QString program = dir.filePath(u"Program Files/Pelmora"_s);
+        auto finder = std::make_shared<AdbFinder>(QString(), [program](QString chosen) {
+            AdbSearch search;
+            search.chosen = std::move(chosen);
+            search.programFolder = program;
+            search.homeFolder = program;
+            return search;
+        });
+        PageFixture fixture([](ScriptedBridge &bridge) { bridge.inventoryFailure = AdbIssue::missingAdb; });
+        fixture.attachAdbFinder(finder);
+        QVERIFY_THROWS_EXCEPTION(AdbFailure, runSync(finder->find()));
+        fixture.page().retry();
+        QTRY_COMPARE(fixture.items(u"adbHelp"_s).size(), 1);
+        QMetaObject::invokeMethod(fixture.item(u"issueChooseAdb"_s), "clicked");
+        QTRY_COMPARE(fixture.items(u"adbPathField"_s).size(), 1);
+        fixture.item(u"adbPathField"_s)->setProperty("text", program);
+        QTRY_COMPARE(fixture.items(u"adbCheck"_s).size(), 1);
+        QTRY_COMPARE(fixture.app().adb()->checkState(), u"noAdb"_s);
+        sweep(fixture, {u"adbHelp"_s, u"adbCheck"_s});
+        if (QTest::currentTestFailed())
+            return;
+
+        QMetaObject::invokeMethod(fixture.item(u"chooseAdbDialog"_s), "close");
+        runSync(fixture.app().adb()->choose(deep + u"/adb"_s));
+        fixture.bridge().inventoryFailure.reset();
+        QCOMPARE(runSync(finder->find()), deep + u"/adb"_s);
+        QTRY_COMPARE(fixture.items(u"adbLine"_s).size(), 1);
+        sweep(fixture, {u"adbLine"_s});
+    }
+
+private:
+    // Every locale in three sizes: no shown text is cut, and the named items stay shown.
+    void sweep(PageFixture &fixture, const QStringList &shown)
+    {
+        QStringList faults;
+        for (const AppLocale &locale : supportedLocales()) {
+            const QString tag = locale.toLanguageTag();
+            fixture.app().selectLanguage(tag);
+            for (const QSize size : {QSize(360, 640), QSize(700, 700), QSize(1100, 720)}) {
+                fixture.resize(size);
+                for (const QString &name : shown)
+                    QCOMPARE(fixture.items(name).size(), 1);
+                for (const QQuickItem *item : allItems(fixture.window().contentItem())) {
+                    if (!shownOnScreen(item))
+                        continue;
+                    const QString fault = faultOf(item, fixture.root());
+                    if (!fault.isEmpty())
+                        faults << u"%1 %2x%3 %4: %5"_s.arg(tag).arg(size.width()).arg(size.height())
+                                      .arg(describe(item), fault);
+                }
+            }
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(u"%1 faults:\n"_s.arg(faults.size()) + faults.mid(0, 40).join(u'\n')));
     }
 };
 

@@ -23,7 +23,7 @@ struct MessageSchema
     int parameterCount() const { return int(!parameters[0].name.empty()) + int(!parameters[1].name.empty()); }
 };
 
-inline constexpr std::array<MessageSchema, 56> messageSchemas{{
+inline constexpr std::array<MessageSchema, 75> messageSchemas{{
     {"appTitle"},
     {"corvetta"},
     {"corvettaDescription"},
@@ -80,6 +80,25 @@ inline constexpr std::array<MessageSchema, 56> messageSchemas{{
     {"deviceSelection", {{{"deviceName", "string"}, {}}}},
     {"linkQrCode", {{{"linkTitle", "string"}, {}}}},
     {"unreachableNoRoute", {{{"interfaceName", "string"}, {"interfaceAddress", "string"}}}},
+    {"adbDoesNotRun"},
+    {"adbLookedIn"},
+    {"chooseAdb"},
+    {"chooseAdbTitle"},
+    {"chooseAdbHint"},
+    {"adbPath"},
+    {"adbChecking"},
+    {"adbPathNoAdb"},
+    {"useThisAdb"},
+    {"cancel"},
+    {"downloadPlatformTools"},
+    {"adbVersionUnknown"},
+    {"adbFromChosen"},
+    {"adbFromBesideProgram"},
+    {"adbFromAndroidHome"},
+    {"adbFromAndroidSdkRoot"},
+    {"adbFromSdkDefault"},
+    {"adbFromPath"},
+    {"adbVersion", {{{"version", "string"}, {}}}},
 }};
 
 inline constexpr std::string_view textSelectionKey = "@textSelection";
