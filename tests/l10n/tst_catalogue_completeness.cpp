@@ -139,7 +139,10 @@ const QMap<QString, QStringList> regionalKeys{
       u"unreachableOtherNetwork"_s,
       u"unreachableRefused"_s,
       u"unreachableTimedOut"_s,
-      u"unreachableNoRoute"_s}},
+      u"unreachableNoRoute"_s,
+      u"adbDoesNotRun"_s,
+      u"adbLookedIn"_s,
+      u"adbChecking"_s}},
     {u"fr-CA"_s,
      {u"corvettaDescription"_s, u"devices"_s, u"emptyHelp"_s, u"enabled"_s, u"missingAdb"_s,
       u"missingAddress"_s, u"rejected"_s, u"retryFailed"_s, u"selectionCount"_s, u"starting"_s,
@@ -181,7 +184,14 @@ const QMap<QString, QStringList> regionalKeys{
       u"unreachableOtherNetwork"_s,
       u"unreachableRefused"_s,
       u"unreachableTimedOut"_s,
-      u"unreachableNoRoute"_s}},
+      u"unreachableNoRoute"_s,
+      u"adbDoesNotRun"_s,
+      u"chooseAdbHint"_s,
+      u"adbChecking"_s,
+      u"useThisAdb"_s,
+      u"downloadPlatformTools"_s,
+      u"adbFromChosen"_s,
+      u"adbFromBesideProgram"_s}},
     {u"zh-TW"_s,
      [] {
          QStringList k = allKeys();
@@ -201,7 +211,6 @@ const QStringList hongKongOwnKeys{u"corvettaDescription"_s,
                                   u"batchProgress"_s,
                                   u"deviceGone"_s,
                                   u"emptyHelp"_s,
-                                  u"missingAdb"_s,
                                   u"missingAddress"_s,
                                   u"offline"_s,
                                   u"rejected"_s,
@@ -217,7 +226,10 @@ const QStringList hongKongOwnKeys{u"corvettaDescription"_s,
                                   u"unreachableOtherNetwork"_s,
                                   u"unreachableRefused"_s,
                                   u"unreachableTimedOut"_s,
-                                  u"unreachableNoRoute"_s};
+                                  u"unreachableNoRoute"_s,
+                                  u"adbLookedIn"_s,
+                                  u"adbPathNoAdb"_s,
+                                  u"adbFromBesideProgram"_s};
 
 const QStringList ownAppTitle{u"en"_s, u"cs"_s, u"hr"_s, u"ru"_s, u"sl"_s, u"uk"_s};
 
@@ -443,9 +455,10 @@ private Q_SLOTS:
                                          QStringList((actual - expected).values()).join(u", "_s),
                                          QStringList((expected - actual).values()).join(u", "_s))));
         // An override that repeats its language's text is a copy left untranslated. The store badge is
-        // exempt: its wording is the store's, and Portugal's and Brazil's badges read the same.
+        // exempt: its wording is the store's, and Portugal's and Brazil's badges read the same. So is
+        // "Cancel", whose two characters are the same in Simplified and Traditional Chinese.
         for (const QString &key : std::as_const(keys)) {
-            if (key != u"getOnGooglePlay")
+            if (key != u"getOnGooglePlay" && !(tag.startsWith(u"zh-") && key == u"cancel"))
                 QVERIFY2(own.value(key) != base.value(key), qPrintable(key + u" repeats the base text"_s));
         }
     }
