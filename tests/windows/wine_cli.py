@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """pelmora-cli.exe under Wine, against the fake adb server built for Windows as adb\\adb.exe: for the same
-scenario it prints what the Linux pelmora-cli prints, byte for byte, with the same exit codes; and Ctrl+C
-during a batch ends it by the orderly road (exit code 130) with no adb.exe left running.
+scenario it prints what the Linux pelmora-cli prints, byte for byte, with the same exit codes; Ctrl+C
+during a batch ends it by the orderly road (exit code 130) with no adb.exe left running; and without
+adb\\ beside the program it finds adb where Windows users have it: in the SDK's default folder under
+%LOCALAPPDATA%, or under ANDROID_HOME, which comes first.
 
     wine_cli.py <work folder> <program folder> <fakeadb.exe> <Linux pelmora-cli> <Linux fakeadb>
 
@@ -10,6 +12,7 @@ Run by run_wine_test.sh, which prepares the Wine environment.
 
 import json
 import pathlib
+import shutil
 import subprocess
 import sys
 
@@ -87,7 +90,60 @@ def main():
     check("Ctrl+C: nothing printed on standard output", out == b"", repr(out))
     check("Ctrl+C: no adb.exe left", winetest.wait_for(lambda: not winetest.processes("adb.exe"), 5),
           f"{winetest.processes('adb.exe')}")
+    adb_search(work, program, fake_exe, check)
     return check.summary()
+
+
+def adb_search(work, program, fake_exe, check):
+    tree = work / "without-adb"
+    if tree.exists():
+        shutil.rmtree(tree)
+    shutil.copytree(program, tree, symlinks=False, ignore=shutil.ignore_patterns("adb"))
+    cli = [winetest.WINE, str(tree / "pelmora-cli.exe")]
+    scenario = work / "search-scenario.json"
+    scenario.write_text(json.dumps({"devices": [device("R1", 1)]}))
+    env = winetest.environment(scenario, windows=True)
+    env.pop("ANDROID_HOME", None)
+    env.pop("ANDROID_SDK_ROOT", None)
+
+    def adb_report(environment):
+        done = subprocess.run(cli + ["adb", "--json"], env=environment, capture_output=True, timeout=120)
+        try:
+            return done.returncode, json.loads(done.stdout)
+        except json.JSONDecodeError:
+            return done.returncode, {"output": done.stdout.decode(errors="replace")}
+
+    code, report = adb_report(env)
+    check("no adb anywhere: adb --json exits 3", code == 3, f"{code} {report}")
+    check("no adb anywhere: the places looked at are named", len(report.get("lookedAt", [])) >= 2,
+          f"{report}")
+
+    # Where Android's SDK puts Platform-Tools by default, in this prefix's user profile.
+    local = subprocess.run([winetest.WINE, "cmd", "/c", "echo %LOCALAPPDATA%"], env=env, capture_output=True,
+                           text=True, timeout=60).stdout.strip()
+    local_unix = subprocess.run(["winepath", "-u", local], env=env, capture_output=True, text=True,
+                                timeout=60).stdout.strip()
+    sdk = pathlib.Path(local_unix) / "Android" / "Sdk"
+    winetest.stand_in_adb(sdk / "platform-tools", program, fake_exe)
+    code, report = adb_report(env)
+    check("SDK's default folder: adb found there", code == 0 and report.get("source") == "sdkDefault"
+          and report.get("path", "").lower().endswith("android\\sdk\\platform-tools\\adb.exe"), f"{code} {report}")
+    check("SDK's default folder: its version read", report.get("version") is not None, f"{report}")
+    done = subprocess.run(cli + ["list", "--json"], env=env, capture_output=True, timeout=120)
+    try:
+        listed = [d["serial"] for d in json.loads(done.stdout)["devices"]]
+    except (json.JSONDecodeError, KeyError):
+        listed = done.stdout
+    check("SDK's default folder: the fake's device is listed", done.returncode == 0 and listed == ["R1"],
+          f"{done.returncode} {listed!r}")
+
+    home = work / "android-home"
+    winetest.stand_in_adb(home / "platform-tools", program, fake_exe)
+    env["ANDROID_HOME"] = winetest.windows_path(home)
+    code, report = adb_report(env)
+    check("ANDROID_HOME comes before the SDK's default folder", code == 0
+          and report.get("source") == "androidHome", f"{code} {report}")
+    shutil.rmtree(sdk)
 
 
 if __name__ == "__main__":

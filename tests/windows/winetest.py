@@ -46,12 +46,19 @@ def windows_run_tree(tree, program, fake_exe):
     if tree.exists():
         shutil.rmtree(tree)
     shutil.copytree(program, tree, symlinks=False, ignore=shutil.ignore_patterns("adb"))
-    adb = tree / "adb"
-    adb.mkdir()
-    shutil.copy2(fake_exe, adb / "adb.exe")
-    for library in tree.glob("*.dll"):
-        shutil.copy2(library, adb / library.name)
+    stand_in_adb(tree / "adb", program, fake_exe)
     return tree
+
+
+def stand_in_adb(folder, program, fake_exe):
+    """The fake adb server as `folder`\\adb.exe, with the libraries it needs, and an AdbWinApi.dll beside
+    it: on Windows Pelmora takes an adb.exe only with that library, as Platform-Tools ship it."""
+    folder.mkdir(parents=True, exist_ok=True)
+    shutil.copy2(fake_exe, folder / "adb.exe")
+    for library in pathlib.Path(program).glob("*.dll"):
+        shutil.copy2(library, folder / library.name)
+    (folder / "AdbWinApi.dll").write_bytes(b"")
+    return folder / "adb.exe"
 
 
 def environment(scenario, windows, language="en"):
