@@ -35,6 +35,11 @@ std::variant<CliCommand, UsageError> parseCommandLine(const QStringList &argumen
 {
     if (arguments.contains(u"--help") || arguments.contains(u"-h"))
         return CliCommand{};
+    if (arguments.contains(u"--version")) {
+        CliCommand version;
+        version.kind = CliCommand::Kind::version;
+        return version;
+    }
     if (arguments.isEmpty())
         return error(u"no command given"_s);
 
@@ -115,6 +120,7 @@ QString usageText()
            "  pelmora-cli disable (--all | SERIAL...) [--json]\n"
            "  pelmora-cli adb [--json]\n"
            "  pelmora-cli --help\n"
+           "  pelmora-cli --version\n"
            "\n"
            "Commands:\n"
            "  list     the devices attached over USB: serial, model and state\n"
@@ -133,6 +139,7 @@ QString usageText()
            "  --no-check       do not try the enabled addresses from this computer\n"
            "  --json           print one JSON document instead of lines\n"
            "  -h, --help       print this help\n"
+           "  --version        print the version\n"
            "\n"
            "Exit codes:\n"
            "  0  every device was enabled or disabled (or listed, or adb shown)\n"

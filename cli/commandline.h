@@ -12,6 +12,7 @@ struct CliCommand
 {
     enum class Kind {
         help,
+        version,
         list,
         enable,
         disable,

@@ -17,6 +17,7 @@
 #include "preferences/preferencesstore.h"
 
 #include "exitsignals/exitsignals.h"
+#include "pelmoraversion.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -55,6 +56,10 @@ int main(int argc, char *argv[])
     const CliCommand command = std::get<CliCommand>(parsed);
     if (command.kind == CliCommand::Kind::help) {
         console.out(usageText());
+        return 0;
+    }
+    if (command.kind == CliCommand::Kind::version) {
+        console.out(u"pelmora-cli " PELMORA_VERSION_TEXT "\n"_s);
         return 0;
     }
 

@@ -2,7 +2,8 @@
 // leaves when the window has gone.
 //
 // Exit codes: 0 after the window has closed (by its close button or a termination signal), 1 when the
-// window, the engine or the application's root cannot be created.
+// application library cannot be loaded (on Windows after a message box that says so), or the window, the
+// engine or the application's root cannot be created.
 
 #include "appentry.h"
 #include "hostwindow.h"
@@ -29,6 +30,7 @@
 #include <windows.h>
 #endif
 
+#include <cstdio>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -69,6 +71,17 @@ void dressNativeWindow(QWindow *window)
         SendMessageW(handle, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon));
 }
 
+// Started by a double-click, the program has no console for its warnings: without the application
+// library the user would see nothing at all. The message catalogue is inside that library, so this one
+// text is in English only.
+void tellApplicationMissing(const QString &path)
+{
+    const QString text =
+        u"Pelmora cannot start: %1 is missing or damaged.\n\nExtract every file of the download into one "
+        "folder, or install Pelmora again."_s.arg(path);
+    MessageBoxW(nullptr, reinterpret_cast<const wchar_t *>(text.utf16()), L"Pelmora", MB_OK | MB_ICONERROR);
+}
+
 // Windows looks for a program's libraries beside it, not in data\: the application library is loaded
 // from there by its full path, its own folder first for what it brings, then the program's folder (Qt)
 // and the system's. It stays loaded for the whole run.
@@ -80,6 +93,7 @@ PelmoraMain loadApplication()
                        LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_DEFAULT_DIRS);
     if (!library) {
         qWarning("Cannot load %s (error %lu)", qPrintable(path), GetLastError());
+        tellApplicationMissing(path);
         return nullptr;
     }
     using EntryFunction = PelmoraMain (*)();
@@ -87,6 +101,7 @@ PelmoraMain loadApplication()
         reinterpret_cast<EntryFunction>(reinterpret_cast<void *>(GetProcAddress(library, "pelmoraEntry")));
     if (!entry) {
         qWarning("%s has no entry", qPrintable(path));
+        tellApplicationMissing(path);
         return nullptr;
     }
     return entry();
@@ -123,9 +138,7 @@ QString describe(const std::vector<std::string> &arguments)
     return quoted.join(u' ');
 }
 
-} // namespace
-
-int main(int argc, char *argv[])
+int run(int argc, char *argv[])
 {
 #ifdef Q_OS_WIN
     prepareProcess();
@@ -176,6 +189,22 @@ int main(int argc, char *argv[])
     application.removeNativeEventFilter(&sessionEnd);
     application.removeNativeEventFilter(&titleBarTheme);
     CoUninitialize();
+#endif
+    return code;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    const int code = run(argc, argv);
+#ifdef Q_OS_WIN
+    // By now everything has gone its orderly road: the window, the application with its bridge and adb
+    // server, Qt itself. What remains is the process's own end, the libraries' detach, which under Wine
+    // never finishes once Qt Quick's render thread has drawn with Wine's OpenGL: the window went, the
+    // process stayed. Ending here gives the same end, with the same exit code, whatever drew the window.
+    std::fflush(nullptr);
+    TerminateProcess(GetCurrentProcess(), static_cast<UINT>(code));
 #endif
     return code;
 }

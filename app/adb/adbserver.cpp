@@ -19,6 +19,7 @@
 #include <unistd.h>
 #endif
 
+#include <memory>
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
@@ -57,7 +58,7 @@ void tieToThisProcess(QProcess *process)
             ::_exit(127);
     });
 #else
-    // Windows: the job object joined once the server runs (see launch()).
+    // Windows: started suspended, and let run once in the kill-on-close job (see launch()).
     Q_UNUSED(process);
 #endif
 }
@@ -138,9 +139,14 @@ QCoro::Task<AdbServer *> AdbServer::launch(QString executable, quint16 port, QOb
     process->setStandardErrorFile(QProcess::nullDevice());
     process->setStandardInputFile(QProcess::nullDevice());
 #ifdef Q_OS_WIN
-    // adb is a console program: without this a console window would flash up beside ours.
-    process->setCreateProcessArgumentsModifier(
-        [](QProcess::CreateProcessArguments *arguments) { arguments->flags |= CREATE_NO_WINDOW; });
+    // adb is a console program: without CREATE_NO_WINDOW a console window would flash up beside ours.
+    // Suspended until it is in the kill-on-close job, so that nothing it does escapes the job. The
+    // handles stay QProcess's, valid while it runs.
+    auto created = std::make_shared<PROCESS_INFORMATION *>(nullptr);
+    process->setCreateProcessArgumentsModifier([created](QProcess::CreateProcessArguments *arguments) {
+        arguments->flags |= CREATE_NO_WINDOW | CREATE_SUSPENDED;
+        *created = arguments->processInformation;
+    });
 #endif
     tieToThisProcess(process);
     // A child of `parent` from the start, so that it goes (and kills the process) with it.
@@ -157,9 +163,12 @@ QCoro::Task<AdbServer *> AdbServer::launch(QString executable, quint16 port, QOb
         unavailable();
     }
 #ifdef Q_OS_WIN
-    // Killed with the job when Pelmora ends, however it ends.
-    if (!win32::addToKillOnCloseJob(static_cast<unsigned long>(process->processId())))
+    // Killed with the job when Pelmora ends, however it ends; one outside it could outlive Pelmora.
+    if (!win32::resumeInKillOnCloseJob((*created)->hProcess, (*created)->hThread)) {
         qCDebug(lcAdb) << "could not put the server in the kill-on-close job";
+        delete server.data();
+        unavailable();
+    }
 #endif
     qCDebug(lcAdb) << "server" << process->processId() << "running on port" << port;
     co_return server.data();

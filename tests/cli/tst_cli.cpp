@@ -4,6 +4,7 @@
 #include "fakeadbfixture.h"
 #include "l10n/applocalizations.h"
 #include "networkscene.h"
+#include "pelmoraversion.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -168,7 +169,7 @@ class TestCli : public QObject
 private Q_SLOTS:
     void badUsage_data();
     void badUsage();
-    void help();
+    void helpAndVersion();
     void list();
     void listAsJson();
     void enableAllWithOneRejected();
@@ -239,13 +240,19 @@ void TestCli::badUsage()
     QVERIFY(fake.starts().isEmpty());
 }
 
-void TestCli::help()
+// Answered before anything starts: no server.
+void TestCli::helpAndVersion()
 {
     FakeAdbFixture fake;
     const Result result = run({u"enable"_s, u"--help"_s});
     QCOMPARE(result.exitCode, 0);
     QVERIFY(result.out.startsWith(u"Usage:"));
     QVERIFY(result.out.contains(u"--wait SECONDS"));
+
+    // The project's version, the one of the Windows version block and the packages.
+    const Result version = run({u"list"_s, u"--version"_s});
+    QCOMPARE(version.exitCode, 0);
+    QCOMPARE(version.out, u"pelmora-cli " PELMORA_VERSION_TEXT "\n"_s);
     QVERIFY(fake.starts().isEmpty());
 }
 

@@ -41,7 +41,7 @@ def main():
 
     scenario_devices = [device("R1", 1), device("U2", 2, "UNAUTHORIZED"), device("O3", 3, "OFFLINE")]
     for arguments in (["list"], ["list", "--json"], ["enable", "--all"], ["enable", "--all", "--json"],
-                      ["enable", "R1", "GONE"], ["disable", "--all", "--json"], ["frobnicate"]):
+                      ["enable", "R1", "GONE"], ["disable", "--all", "--json"], ["frobnicate"], ["--version"]):
         outputs = {}
         for side in ("linux", "windows"):
             log = work / f"{side}-requests.txt"

@@ -8,14 +8,19 @@ driven as a user drives it: with the mouse (clicks and the wheel), reading the s
   Enable switches it (the fake's request log has tcpip:5555) and its address appears;
 - a language chosen in the menu is saved in the preferences file under %APPDATA%\\com.quenby\\Pelmora and
   is in force after a restart;
-- WM_CLOSE (the close button) ends the program with exit code 0 and no adb.exe left; killing Pelmora.exe
-  outright ends its adb server too (the job object).
+- the title bar's close (X11's WM_DELETE_WINDOW, which Wine turns into the window's close) ends the
+  program with exit code 0 within seconds and no adb.exe left; killing Pelmora.exe outright ends its adb
+  server too (the job object);
+- without adb the page says "ADB not found", and the title bar's close ends the program the same way;
+- without data\\app.dll a message box says so, and the program ends with exit code 1 once it is closed.
 
     wine_program.py <work folder> <program folder> <fakeadb.exe> <wininfo.exe> [<screenshot to keep>]
 
 Run by run_wine_test.sh --display, which prepares a Wine prefix that draws on X.
 """
 
+import ctypes
+import ctypes.util
 import json
 import os
 import pathlib
@@ -118,6 +123,44 @@ class Screen:
         subprocess.run(["xdotool", "mousemove", str(int(point[0])), str(int(point[1])), "click", "--repeat",
                         str(notches), "--delay", "80", button], env=self.env(), check=True)
 
+    def close_window_of(self, pid):
+        """Closes the X windows of the process `pid` as a window manager does when the title bar's close is
+        pressed: WM_DELETE_WINDOW, which Wine turns into the window's close. False when it has none."""
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid)], env=self.env(),
+                               capture_output=True, text=True).stdout.split()
+        if not found:
+            return False
+        x11 = ctypes.CDLL(ctypes.util.find_library("X11"))
+        x11.XOpenDisplay.restype = ctypes.c_void_p
+        x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        x11.XInternAtom.restype = ctypes.c_ulong
+        x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+        x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
+        x11.XFlush.argtypes = x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+
+        class ClientMessage(ctypes.Structure):
+            _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                        ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                        ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
+
+        class Event(ctypes.Union):
+            _fields_ = [("xclient", ClientMessage), ("pad", ctypes.c_long * 24)]
+
+        display = x11.XOpenDisplay(self.display.encode())
+        protocols = x11.XInternAtom(display, b"WM_PROTOCOLS", 0)
+        delete = x11.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
+        for window in found:
+            event = Event()
+            event.xclient.type = 33  # ClientMessage
+            event.xclient.window = int(window)
+            event.xclient.message_type = protocols
+            event.xclient.format = 32
+            event.xclient.data[0] = delete
+            x11.XSendEvent(display, int(window), 0, 0, ctypes.byref(event))
+        x11.XFlush(display)
+        x11.XCloseDisplay(display)
+        return True
+
     def close(self):
         self.server.terminate()
         self.server.wait()
@@ -151,19 +194,32 @@ def main():
     shutil.rmtree(preferences.parent, ignore_errors=True)
 
     # Wine's Direct3D cannot compile Qt Quick's shaders (its HLSL compiler rejects them): the scene graph
-    # draws through OpenGL instead, Mesa's on the X server, and on the GUI thread: with Qt Quick's render
-    # thread on Wine's OpenGL the process never ends after main() has returned (the window closes, the
-    # exit code never comes). On Windows the defaults stay: Direct3D 11 on the render thread.
+    # draws through OpenGL instead, Mesa's on the X server, and here on the GUI thread, which keeps the
+    # clicks and readings in step with the frames. On Windows the defaults stay: Direct3D 11 on the render
+    # thread.
     env = dict(winetest.environment(scenario, windows=True), DISPLAY=screen.display, QSG_RHI_BACKEND="opengl",
                QSG_RENDER_LOOP="basic")
 
-    # The prefix's server and desktop start here, on this X server, holding none of the pipes below.
-    subprocess.run([winetest.WINE, "cmd", "/c", "exit"], env=env, stdin=subprocess.DEVNULL,
-                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=120)
+    # The prefix's server and desktop start here, on this X server, holding none of the pipes below: the
+    # first program that asks for windows starts the desktop, which keeps that program's output pipe open
+    # (wininfo's, were it first, and its reading would never end). A console program starts no desktop.
+    for first in (["cmd", "/c", "exit"], [str(wininfo), "show", "Pelmora"]):
+        subprocess.run([winetest.WINE, *first], env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL, timeout=120)
 
-    def start(name):
+    def start(name, program=exe):
         err = open(work / f"{name}.log", "wb")
-        return subprocess.Popen([winetest.WINE, str(exe)], env=env, stdout=err, stderr=err)
+        return subprocess.Popen([winetest.WINE, str(program)], env=env, stdout=err, stderr=err)
+
+    def close_by_title_bar(process, what):
+        """The title bar's close, then the exit code within a few seconds."""
+        pids = winetest.processes("Pelmora.exe")
+        check(f"{what}: the window takes the title bar's close", bool(pids) and screen.close_window_of(pids[0]))
+        try:
+            code = process.wait(10)
+        except subprocess.TimeoutExpired:
+            code = None
+        check(f"{what}: exit code 0 within 10 s", code == 0, f"exit code {code}")
 
     def window():
         out = subprocess.run([winetest.WINE, str(wininfo), "show", "Pelmora"], env=env, capture_output=True,
@@ -225,14 +281,8 @@ def main():
               winetest.wait_for(lambda: preferences.exists() and '"de"' in preferences.read_text(), 15),
               preferences.read_text() if preferences.exists() else "no preferences file")
 
-        # By the program: the title is now the German one.
-        subprocess.run([winetest.WINE, str(wininfo), "closeprogram", "Pelmora.exe"], env=env, capture_output=True)
-        try:
-            code = pelmora.wait(30)
-        except subprocess.TimeoutExpired:
-            code = None
-        check("WM_CLOSE: exit code 0", code == 0, f"exit code {code}")
-        check("WM_CLOSE: no adb.exe left", winetest.wait_for(lambda: not winetest.processes("adb.exe"), 5))
+        close_by_title_bar(pelmora, "with adb")
+        check("with adb: no adb.exe left", winetest.wait_for(lambda: not winetest.processes("adb.exe"), 5))
 
         pelmora = start("second")
         check("after a restart the saved language is in force", screen.find("Sprache", 90) is not None)
@@ -242,6 +292,27 @@ def main():
         pelmora.wait(30)
         check("killed outright: its adb server ends with it",
               winetest.wait_for(lambda: not winetest.processes("adb.exe"), 10), f"{winetest.processes('adb.exe')}")
+
+        # As a new user has it who has not added adb: no server is ever started.
+        bare = work / "without-adb"
+        shutil.rmtree(bare, ignore_errors=True)
+        shutil.copytree(program, bare, ignore=shutil.ignore_patterns("adb"))
+        shutil.rmtree(preferences.parent, ignore_errors=True)
+        pelmora = start("without-adb", bare / "Pelmora.exe")
+        check("without adb: ADB not found", screen.find("ADB not found", 90) is not None)
+        close_by_title_bar(pelmora, "without adb")
+
+        # Without the application library: a message box, then exit code 1.
+        (bare / "data" / "app.dll").unlink()
+        pelmora = start("without-app", bare / "Pelmora.exe")
+        check("without app.dll: a message box says so",
+              winetest.wait_for(lambda: window().get("windows") == "1", 60) and screen.find("cannot start", 5))
+        subprocess.run([winetest.WINE, str(wininfo), "close", "Pelmora"], env=env, capture_output=True)
+        try:
+            code = pelmora.wait(10)
+        except subprocess.TimeoutExpired:
+            code = None
+        check("without app.dll: exit code 1 once the box is closed", code == 1, f"exit code {code}")
     finally:
         for pid in winetest.processes("Pelmora.exe") + winetest.processes("adb.exe"):
             os.kill(pid, signal.SIGKILL)

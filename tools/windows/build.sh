@@ -41,7 +41,8 @@ export PKG_CONFIG_LIBDIR=$prefix/lib/pkgconfig PKG_CONFIG_SYSROOT_DIR=
     -DCMAKE_PREFIX_PATH="$prefix" -DICU_ROOT="$prefix" >/dev/null
 cmake --build build/windows
 
-version=$(sed -n 's/^project(Pelmora VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+# The project's version as CMake wrote it: the text (1.0.6+7), then the four numbers.
+{ read -r version; read -r version_numbers; } <build/windows/pelmora-version.txt
 name=Pelmora-$version-windows-x64
 dist=$top/dist/$name
 say "laying out $dist"
@@ -64,24 +65,29 @@ say "zipping"
 say "$(du -h "$top/dist/$name.zip" | cut -f1) dist/$name.zip"
 
 say "making the installer"
-# The installer's file list and the uninstaller's, so that uninstalling removes exactly what was installed.
+# What the installer installs (files.nsh) and the list it leaves in the program folder (files.txt: files,
+# then folders deepest first, ending in a backslash), from which an upgrade or the uninstaller removes
+# exactly what was installed.
 python3 - "$dist" <<'EOF_LIST'
 import pathlib, sys
 root = pathlib.Path(sys.argv[1])
 files = sorted(p.relative_to(root) for p in root.rglob("*") if p.is_file())
 win = lambda p: str(p).replace("/", "\\")
-install, uninstall, folders = [], [], set()
+install, folders = [], set()
 for folder in sorted({f.parent for f in files}):
     install.append(f'SetOutPath "$INSTDIR\\{win(folder)}"' if str(folder) != "." else 'SetOutPath "$INSTDIR"')
     install += [f'File "{root / f}"' for f in files if f.parent == folder]
     folders.update(folder.parents)
     folders.add(folder)
-uninstall += [f'Delete "$INSTDIR\\{win(f)}"' for f in files]
-uninstall += [f'RMDir "$INSTDIR\\{win(d)}"' for d in sorted(folders, key=lambda d: -len(d.parts)) if str(d) != "."]
+listed = [win(f) for f in files]
+listed += [win(d) + "\\" for d in sorted(folders, key=lambda d: (-len(d.parts), str(d))) if str(d) != "."]
+# The installer reads the list byte by byte: plain ASCII names, as all of ours are.
+text = "".join(line + "\r\n" for line in listed)
+text.encode("ascii")
 (root.parent / (root.name + ".files.nsh")).write_text("\n".join(install) + "\n", encoding="utf-8")
-(root.parent / (root.name + ".unfiles.nsh")).write_text("\n".join(uninstall) + "\n", encoding="utf-8")
+(root.parent / (root.name + ".files.txt")).write_bytes(text.encode("ascii"))
 EOF_LIST
 size_kb=$(du -sk "$dist" | cut -f1)
-makensis -V2 -INPUTCHARSET UTF8 -DVERSION="$version" -DSOURCE="$dist" -DICON="$top/host/resources/pelmora.ico" \
+makensis -V2 -INPUTCHARSET UTF8 -DVERSION="$version" -DVERSION_NUMBERS="$version_numbers" -DSOURCE="$dist" -DICON="$top/host/resources/pelmora.ico" \
     -DSIZE_KB="$size_kb" -DOUTFILE="$top/dist/$name-setup.exe" "$here/installer.nsi"
 say "$(du -h "$top/dist/$name-setup.exe" | cut -f1) dist/$name-setup.exe"

@@ -8,7 +8,8 @@
 - the Qt plug-ins loaded by name: the Windows platform plug-in and the SVG image format;
 - every library these and the programs import (read from their PE import tables), from the tool chain's
   prefix and MinGW's run time; Windows' own libraries are left to Windows;
-- qt.conf, so that Qt finds its plug-ins and QML modules beside the program;
+- qt.conf, so that Qt finds its plug-ins and QML modules beside the program and leaves the title bar's
+  colour to the program;
 - the licences of what is shipped;
 and strips every binary it copies or finds there.
 """
@@ -119,7 +120,10 @@ def main():
         if target is not None:
             print(f"library {target.name}")
 
-    (dist / "qt.conf").write_text("[Paths]\nPrefix = .\nPlugins = .\nQmlImports = qml\n", encoding="utf-8")
+    # darkmode=0: the title bar's colour is the program's to set (host/titlebarthemefilter.h), Qt's own
+    # dark-frame handling would write it back to light.
+    (dist / "qt.conf").write_text("[Paths]\nPrefix = .\nPlugins = .\nQmlImports = qml\n\n"
+                                  "[Platforms]\nWindowsArguments = darkmode=0\n", encoding="utf-8")
 
     licences = dist / "licences"
     licences.mkdir(exist_ok=True)

@@ -8,7 +8,11 @@ cd "$top"
 . tools/lib/packages.sh
 pelmora_ensure_packages tools/packages/*.txt
 
-version=$(sed -n 's/^project(Pelmora VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+if [ ! -f build/windows/pelmora-version.txt ]; then
+    echo "build/windows is missing: run tools/windows/build.sh first." >&2
+    exit 1
+fi
+read -r version <build/windows/pelmora-version.txt
 name=Pelmora-$version-windows-x64
 for made in "dist/$name" "dist/$name-setup.exe" build/windows/tests/fakes/fakeadb.exe; do
     if [ ! -e "$made" ]; then

@@ -22,18 +22,14 @@ HANDLE makeJob()
 
 } // namespace
 
-bool addToKillOnCloseJob(unsigned long processId)
+bool resumeInKillOnCloseJob(void *process, void *mainThread)
 {
     // Made once, on the one thread that starts servers; deliberately never closed (see the header).
     static const HANDLE job = makeJob();
-    if (!job)
-        return false;
-    HANDLE process = OpenProcess(PROCESS_SET_QUOTA | PROCESS_TERMINATE, FALSE, processId);
-    if (!process)
-        return false;
-    const bool added = AssignProcessToJobObject(job, process) != FALSE;
-    CloseHandle(process);
-    return added;
+    if (job && AssignProcessToJobObject(job, process) && ResumeThread(mainThread) != static_cast<DWORD>(-1))
+        return true;
+    TerminateProcess(process, 1);
+    return false;
 }
 
 } // namespace win32

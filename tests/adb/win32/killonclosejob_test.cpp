@@ -1,11 +1,12 @@
 // Runs under Wine (or Windows) as a console program. Without arguments it is the test: it starts a
-// copy of itself as the "owner", which starts a third copy that sleeps for ever and puts it in the
-// kill-on-close job, then the test kills the owner outright (TerminateProcess, as the task manager
-// does) and expects the sleeper to be gone within a second. Prints "N passed, N failed"; exits non-zero
-// on any failure.
+// copy of itself as the "owner", which starts a third copy suspended, puts it in the kill-on-close job
+// and lets it run; the sleeper writes its process id and sleeps for ever. The test then kills the owner
+// outright (TerminateProcess, as the task manager does) and expects the sleeper to be gone within a
+// second. A process that cannot join the job is terminated before it runs. Prints "N passed, N failed";
+// exits non-zero on any failure.
 
-#include "adb/win32/killonclosejob.h"
 #include "../../support/win32check.h"
+#include "adb/win32/killonclosejob.h"
 
 #include <windows.h>
 
@@ -23,34 +24,40 @@ std::wstring selfPath()
     return std::wstring(path, length);
 }
 
-PROCESS_INFORMATION startSelf(const std::wstring &arguments)
+PROCESS_INFORMATION startSelf(const std::wstring &arguments, DWORD flags = 0)
 {
     std::wstring commandLine = L"\"" + selfPath() + L"\" " + arguments;
     STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION info = {};
-    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                        &info))
+    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, flags, nullptr, nullptr,
+                        &startup, &info))
         info = {};
     return info;
 }
 
-// The owner: puts a sleeper in the job, writes its process id to `pidFile`, then waits to be killed.
-int owner(const wchar_t *pidFile)
+// The sleeper: writes its process id to `pidFile`, which proves that it runs, and sleeps for ever.
+int sleeper(const wchar_t *pidFile)
 {
-    const PROCESS_INFORMATION sleeper = startSelf(L"sleep");
-    if (!sleeper.hProcess)
-        return 2;
-    if (!win32::addToKillOnCloseJob(sleeper.dwProcessId)) {
-        TerminateProcess(sleeper.hProcess, 1);
-        return 3;
-    }
     HANDLE file =
         CreateFileW(pidFile, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    const std::string text = std::to_string(sleeper.dwProcessId);
+    const std::string text = std::to_string(GetCurrentProcessId());
     DWORD written = 0;
     WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
     CloseHandle(file);
+    Sleep(INFINITE);
+    return 0;
+}
+
+// The owner: starts a sleeper suspended, lets it run in the job, then waits to be killed.
+int owner(const wchar_t *pidFile)
+{
+    const PROCESS_INFORMATION started =
+        startSelf(L"sleep \"" + std::wstring(pidFile) + L"\"", CREATE_SUSPENDED);
+    if (!started.hProcess)
+        return 2;
+    if (!win32::resumeInKillOnCloseJob(started.hProcess, started.hThread))
+        return 3;
     Sleep(INFINITE);
     return 0;
 }
@@ -68,14 +75,44 @@ DWORD readPid(const std::wstring &pidFile)
     return static_cast<DWORD>(std::strtoul(buffer, nullptr, 10));
 }
 
-int test()
+std::wstring pidFileNamed(const wchar_t *name)
 {
-    check(!win32::addToKillOnCloseJob(0xfffffff0u), "a process that does not exist is not added", __LINE__);
-
     wchar_t folder[MAX_PATH];
     GetTempPathW(MAX_PATH, folder);
-    const std::wstring pidFile =
-        std::wstring(folder) + L"pelmora-killonclosejob-" + std::to_wstring(GetCurrentProcessId()) + L".txt";
+    return std::wstring(folder) + L"pelmora-killonclosejob-" + name + L"-" +
+           std::to_wstring(GetCurrentProcessId()) + L".txt";
+}
+
+// A handle without the right to join a job (PROCESS_SET_QUOTA) makes joining fail, as the system would
+// for a process it protects: the process ends without having run a line.
+void refused()
+{
+    const std::wstring pidFile = pidFileNamed(L"refused");
+    DeleteFileW(pidFile.c_str());
+    const PROCESS_INFORMATION started = startSelf(L"sleep \"" + pidFile + L"\"", CREATE_SUSPENDED);
+    check(started.hProcess != nullptr, "a sleeper starts suspended", __LINE__);
+    if (!started.hProcess)
+        return;
+    HANDLE terminateOnly = nullptr;
+    DuplicateHandle(GetCurrentProcess(), started.hProcess, GetCurrentProcess(), &terminateOnly,
+                    PROCESS_TERMINATE, FALSE, 0);
+    check(!win32::resumeInKillOnCloseJob(terminateOnly, started.hThread),
+          "a process that cannot join is refused", __LINE__);
+    check(WaitForSingleObject(started.hProcess, 5000) == WAIT_OBJECT_0, "a refused process is terminated",
+          __LINE__);
+    check(readPid(pidFile) == 0, "a refused process never ran", __LINE__);
+    TerminateProcess(started.hProcess, 1);
+    CloseHandle(terminateOnly);
+    CloseHandle(started.hProcess);
+    CloseHandle(started.hThread);
+    DeleteFileW(pidFile.c_str());
+}
+
+int test()
+{
+    refused();
+
+    const std::wstring pidFile = pidFileNamed(L"owner");
     DeleteFileW(pidFile.c_str());
 
     const PROCESS_INFORMATION ownerInfo = startSelf(L"owner \"" + pidFile + L"\"");
@@ -90,7 +127,7 @@ int test()
     }
     DWORD ownerExit = STILL_ACTIVE;
     GetExitCodeProcess(ownerInfo.hProcess, &ownerExit);
-    check(sleeperId != 0, "the owner put its sleeper in the job (exit 3: not added)", __LINE__);
+    check(sleeperId != 0, "the owner's sleeper runs in the job (owner exit 3: not added)", __LINE__);
     if (sleeperId == 0) {
         std::printf("    owner exit code %lu\n", ownerExit);
         TerminateProcess(ownerInfo.hProcess, 1);
@@ -118,10 +155,8 @@ int test()
 
 int wmain(int argc, wchar_t **argv)
 {
-    if (argc >= 2 && std::wstring(argv[1]) == L"sleep") {
-        Sleep(INFINITE);
-        return 0;
-    }
+    if (argc >= 3 && std::wstring(argv[1]) == L"sleep")
+        return sleeper(argv[2]);
     if (argc >= 3 && std::wstring(argv[1]) == L"owner")
         return owner(argv[2]);
     test();

@@ -28,8 +28,16 @@ for source in "$src"/host/win32/*.cpp "$src/app/preferences/win32/appdatafolder.
 done
 
 resources="$src/host/resources"
-if pelmora_stale "$work/pelmora.res.o" "$resources"/pelmora.rc "$resources"/pelmora.manifest "$resources"/pelmora.ico; then
-    "$windres" -c 65001 -O coff -I "$resources" -i "$resources/pelmora.rc" -o "$work/pelmora.res.o"
+# The version header as CMake makes it, from the project's version.
+numbers=$(sed -n 's/^project(Pelmora VERSION \([0-9.]*\).*/\1/p' "$src/CMakeLists.txt")
+IFS=. read -r major minor patch tweak <<<"$numbers"
+sed -e "s/@PROJECT_VERSION_MAJOR@/$major/; s/@PROJECT_VERSION_MINOR@/$minor/" \
+    -e "s/@PROJECT_VERSION_PATCH@/$patch/; s/@PROJECT_VERSION_TWEAK@/$tweak/" \
+    -e "s/@PELMORA_VERSION@/$major.$minor.$patch+$tweak/" "$resources/pelmoraversion.h.in" >"$work/pelmoraversion.h.new"
+cmp -s "$work/pelmoraversion.h.new" "$work/pelmoraversion.h" || mv "$work/pelmoraversion.h.new" "$work/pelmoraversion.h"
+if pelmora_stale "$work/pelmora.res.o" "$resources"/pelmora.rc "$resources"/pelmora.manifest "$resources"/pelmora.ico \
+    "$work/pelmoraversion.h"; then
+    "$windres" -c 65001 -O coff -I "$resources" -I "$work" -i "$resources/pelmora.rc" -o "$work/pelmora.res.o"
 fi
 program="$work/host_win32_test.exe"
 if pelmora_stale "$program" "${objects[@]}" "$work/pelmora.res.o"; then
