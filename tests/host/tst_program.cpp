@@ -262,7 +262,13 @@ void TestProgram::runAndClose()
             return window.has_value();
         }(),
         20000);
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(startLog), 10000);
+    // The server creates its log before it writes its line: wait for the line.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            QFile file(startLog);
+            return file.open(QIODevice::ReadOnly) && file.readAll().contains('\n');
+        }(),
+        10000);
     QCOMPARE(window->title, u"Pelmora"_s);
     QCOMPARE(window->geometry, geometry);
     QVERIFY(m_display.hasIcon(window->id));
