@@ -121,7 +121,7 @@ def adb_search(work, program, fake_exe, check):
     # Where Android's SDK puts Platform-Tools by default, in this prefix's user profile.
     local = subprocess.run([winetest.WINE, "cmd", "/c", "echo %LOCALAPPDATA%"], env=env, capture_output=True,
                            text=True, timeout=60).stdout.strip()
-    local_unix = subprocess.run(["winepath", "-u", local], env=env, capture_output=True, text=True,
+    local_unix = subprocess.run([winetest.WINE, "winepath", "-u", local], env=env, capture_output=True, text=True,
                                 timeout=60).stdout.strip()
     sdk = pathlib.Path(local_unix) / "Android" / "Sdk"
     winetest.stand_in_adb(sdk / "platform-tools", program, fake_exe)
