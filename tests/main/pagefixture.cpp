@@ -57,6 +57,25 @@ PageFixture::~PageFixture()
     m_app.reset();
 }
 
+std::shared_ptr<AdbFinder> PageFixture::standInFinder(const QString &adbFolder, const QString &programFolder)
+{
+    QDir().mkpath(adbFolder);
+    QDir().mkpath(programFolder);
+    QFile script(adbFolder + u"/adb"_s);
+    if (!script.open(QIODevice::WriteOnly))
+        qFatal("cannot write the stand-in adb in %s", qPrintable(adbFolder));
+    script.write("#!/bin/sh\necho 'Version 35.0.2-12147458'\n");
+    script.close();
+    script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
+    return std::make_shared<AdbFinder>(QString(), [programFolder](QString chosen) {
+        AdbSearch search;
+        search.chosen = std::move(chosen);
+        search.programFolder = programFolder;
+        search.homeFolder = programFolder;
+        return search;
+    });
+}
+
 void PageFixture::attachAdbFinder(std::shared_ptr<AdbFinder> finder)
 {
     m_app->adb()->attach(

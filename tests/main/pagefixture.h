@@ -36,6 +36,9 @@ public:
 
     // The page's AdbSetup reports what `finder` finds from now on; choices land in adbChoices.
     void attachAdbFinder(std::shared_ptr<AdbFinder> finder);
+    // A finder that looks only in `programFolder` (standing for the program's folder and the home folder)
+    // besides the chosen path, with a stand-in adb at `adbFolder`/adb that answers "Version 35.0.2".
+    static std::shared_ptr<AdbFinder> standInFinder(const QString &adbFolder, const QString &programFolder);
 
     // The window gets this size and its content is laid out.
     void resize(QSize size);

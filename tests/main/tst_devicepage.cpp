@@ -662,20 +662,8 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         const QString sdk = dir.filePath(u"sdk/platform-tools"_s);
-        QVERIFY(QDir().mkpath(sdk) && QDir().mkpath(dir.filePath(u"program"_s)));
-        QFile script(sdk + u"/adb"_s);
-        QVERIFY(script.open(QIODevice::WriteOnly));
-        script.write("#!/bin/sh\necho 'Version 35.0.2-12147458'\n");
-        script.close();
-        QVERIFY(script.setPermissions(script.permissions() | QFileDevice::ExeOwner));
         const QString program = dir.filePath(u"program"_s);
-        auto finder = std::make_shared<AdbFinder>(QString(), [program](QString chosen) {
-            AdbSearch search;
-            search.chosen = std::move(chosen);
-            search.programFolder = program;
-            search.homeFolder = program;
-            return search;
-        });
+        auto finder = PageFixture::standInFinder(sdk, program);
         PageFixture fixture([](ScriptedBridge &bridge) { bridge.inventoryFailure = AdbIssue::missingAdb; });
         fixture.attachAdbFinder(finder);
         QCOMPARE(outcomeOf(finder->find()), u"missingAdb"_s);

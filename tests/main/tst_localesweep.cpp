@@ -121,20 +121,8 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         const QString deep = dir.filePath(u"Android/Sdk/a-rather-long-folder-name-for-platform-tools"_s);
-        QVERIFY(QDir().mkpath(deep));
-        QFile script(deep + u"/adb"_s);
-        QVERIFY(script.open(QIODevice::WriteOnly));
-        script.write("#!/bin/sh\necho 'Version 35.0.2-12147458'\n");
-        script.close();
-        QVERIFY(script.setPermissions(script.permissions() | QFileDevice::ExeOwner));
         const QString program = dir.filePath(u"Program Files/Pelmora"_s);
-        auto finder = std::make_shared<AdbFinder>(QString(), [program](QString chosen) {
-            AdbSearch search;
-            search.chosen = std::move(chosen);
-            search.programFolder = program;
-            search.homeFolder = program;
-            return search;
-        });
+        auto finder = PageFixture::standInFinder(deep, program);
         PageFixture fixture([](ScriptedBridge &bridge) { bridge.inventoryFailure = AdbIssue::missingAdb; });
         fixture.attachAdbFinder(finder);
         QVERIFY_THROWS_EXCEPTION(AdbFailure, runSync(finder->find()));
