@@ -19,15 +19,10 @@ void AdbSetup::attach(std::shared_ptr<AdbFinder> finder,
     m_finder = std::move(finder);
     m_onChosen = std::move(onChosen);
     m_restart = std::move(restart);
-    connect(m_finder.get(), &AdbFinder::lookupChanged, this, [this] {
-        m_known = true;
-        Q_EMIT lookupChanged();
-    });
+    connect(m_finder.get(), &AdbFinder::lookupChanged, this, &AdbSetup::lookupChanged);
     // The page's first list may have looked already.
-    if (m_finder->hasLooked()) {
-        m_known = true;
+    if (m_finder->hasLooked())
         Q_EMIT lookupChanged();
-    }
 }
 
 bool AdbSetup::usable() const

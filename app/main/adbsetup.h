@@ -53,7 +53,7 @@ public:
     void attach(std::shared_ptr<AdbFinder> finder,
                 std::function<QCoro::Task<>(std::optional<QString>)> onChosen, std::function<void()> restart);
 
-    bool known() const { return m_known; }
+    bool known() const { return m_finder && m_finder->hasLooked(); }
     bool usable() const;
     bool doesNotRun() const;
     QString executable() const;
@@ -87,7 +87,6 @@ private:
     std::shared_ptr<AdbFinder> m_finder;
     std::function<QCoro::Task<>(std::optional<QString>)> m_onChosen;
     std::function<void()> m_restart;
-    bool m_known = false;
     QString m_checkState;
     AdbCheck m_checked;
     int m_checkGeneration = 0;
