@@ -1,18 +1,14 @@
 #include "appentry.h"
 
-#include "main/adbapp.h"
-#include "main/entry.h"
+#include "shell/adbapp.h"
+#include "shell/entry.h"
+#include "shell/importedqmlmodules.h"
 
 #include <QQuickStyle>
-#include <QtQml/qqmlextensionplugin.h>
 
 using namespace Qt::StringLiterals;
 
 // The QML modules are compiled into this library; the engine finds them by their qmldir files in data/.
-Q_IMPORT_QML_PLUGIN(PelmoraPlugin)
-Q_IMPORT_QML_PLUGIN(Pelmora_L10nPlugin)
-Q_IMPORT_QML_PLUGIN(Pelmora_ThemePlugin)
-Q_IMPORT_QML_PLUGIN(Pelmora_HelpLinksPlugin)
 
 QCoro::Task<QObject *> pelmoraMain(Messenger *messenger, std::vector<std::string> arguments, QObject *owner)
 {

@@ -1,7 +1,7 @@
 // The device page's poll with 200 devices and no change: UI-thread time of the merge, and the signals
 // it emitted (there must be none).
 
-#include "main/devicepagecontroller.h"
+#include "devicepage/devicepagecontroller.h"
 #include "scriptedbridge.h"
 #include "signalcounter.h"
 #include "sync.h"

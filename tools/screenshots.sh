@@ -14,4 +14,4 @@ mkdir -p "$out"
 # The pointer rests in the corner, so that nothing shows a hover.
 # In a network namespace of its own, as the tests run: nothing it shows can reach another machine.
 QT_QPA_PLATFORM=xcb tests/support/isolated.sh xvfb-run -a -s "-screen 0 1280x900x24" \
-    build/test/tests/main/pelmora_gallery "$out"
+    build/test/tests/devicepage/pelmora_gallery "$out"
