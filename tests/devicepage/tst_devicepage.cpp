@@ -324,6 +324,8 @@ private Q_SLOTS:
             QCOMPARE(texts[i]->property("color").value<QColor>(), expected[i].color);
             QCOMPARE(icons[i]->property("iconName").toString(), expected[i].icon);
             QCOMPARE(icons[i]->property("color").value<QColor>(), expected[i].color);
+            // Drawn, not only named: the images are compiled into the program that shows them.
+            QTRY_COMPARE(icons[i]->property("status").toInt(), 1 /* Image.Ready */);
         }
         // The enabled row without an address says where to find it, and has no copy button.
         QCOMPARE(fixture.items(u"missingAddress"_s).size(), 1);
