@@ -1,25 +1,20 @@
 import QtQuick
 import QtQuick.Controls.Material
 import QtQuick.Layouts
-import Pelmora.Theme
 
 // Not "ComponentBehavior: Bound": a Loader of Qt 6.4 refuses to instantiate bound components.
 // A Material 3 filled button: a pill in the primary colour, or a text button while `filled` is false.
 // Its label wraps onto a second line rather than being cut when the button gets less than its natural
 // width.
-Button {
+PelmoraButton {
     id: control
 
-    required property Theme theme
     required property font labelFont
     property string iconName
     property bool busy: false
     // False: drawn as a text button, for when another action is the prominent one.
     property bool filled: true
 
-    // Material's buttons keep 6 px clear above and below their background; ours fill their 40 px.
-    topInset: 0
-    bottomInset: 0
     horizontalPadding: filled ? 24 : 12
     verticalPadding: 10
     // The natural width comes from the text itself: a wrapped label's implicit width follows the width
@@ -32,11 +27,6 @@ Button {
         text: control.text
         font: control.labelFont
     }
-    Accessible.name: text
-    // Qt 6.4's buttons answer assistive technology's Press without clicking. Handled here, Qt's own
-    // handling is skipped (so a Qt that clicks by itself does not click twice), and the disabled
-    // state must be checked by hand.
-    Accessible.onPressAction: if (enabled) control.clicked()
 
     // Anchors, not a layout: Qt Quick's layouts keep a wrapped label's height from before it wrapped.
     // The icon and the label are centred as one group: on a button wider than its text the icon stays
@@ -117,7 +107,7 @@ Button {
             anchors.fill: parent
             radius: parent.radius
             color: control.filled ? control.theme.shown.onPrimary : control.theme.shown.primary
-            opacity: control.down ? 0.12 : control.hovered ? 0.08 : 0
+            opacity: control.stateOpacity
         }
     }
 }

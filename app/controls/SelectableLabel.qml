@@ -37,20 +37,15 @@ TextEdit {
         id: menu
         objectName: "selectionMenu"
 
-        // A Qt 6.4 menu item offers no Press of its own; a click triggers it and closes the menu.
-        MenuItem {
-            id: copyEntry
+        MenuEntry {
             objectName: "copyEntry"
             text: edit.selectionLabels.copy
             enabled: edit.selectedText !== ""
-            Accessible.onPressAction: if (enabled) copyEntry.clicked()
             onTriggered: edit.copy()
         }
-        MenuItem {
-            id: selectAllEntry
+        MenuEntry {
             objectName: "selectAllEntry"
             text: edit.selectionLabels.selectAll
-            Accessible.onPressAction: if (enabled) selectAllEntry.clicked()
             onTriggered: edit.selectAll()
         }
     }

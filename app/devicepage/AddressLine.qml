@@ -1,6 +1,5 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Pelmora.Controls
 import Pelmora.L10n
@@ -41,45 +40,21 @@ RowLayout {
         selectionLabels: line.selectionLabels
     }
 
-    // 40 x 40 like every other button, not Material's 48; icon only, its words in the tooltip and for
-    // assistive technology.
-    component LineButton: ToolButton {
-        id: button
-        required property string iconName
-        Layout.alignment: Qt.AlignVCenter
-        implicitWidth: 40
-        implicitHeight: 40
-        icon.source: "qrc:/assets/icons/" + iconName + ".svg"
-        icon.color: line.theme.shown.onSurfaceVariant
-        icon.width: 18
-        icon.height: 18
-        display: AbstractButton.IconOnly
-        Accessible.name: text
-        // Qt 6.4 does not click on assistive technology's Press (see FlatButton.qml).
-        Accessible.onPressAction: if (enabled) button.clicked()
-        ToolTip.visible: hovered || visualFocus
-        ToolTip.text: text
-        ToolTip.delay: 500
-
-        background: Rectangle {
-            radius: 20
-            color: Qt.alpha(line.theme.shown.onSurfaceVariant, button.down ? 0.12 : button.hovered ? 0.08 : 0)
-            border.width: button.visualFocus ? 2 : 0
-            border.color: line.theme.shown.primary
-        }
-    }
-
-    LineButton {
+    IconButton {
         id: copy
         objectName: "copyButton"
+        Layout.alignment: Qt.AlignVCenter
+        theme: line.theme
         iconName: "content_copy"
         text: line.messages.copyAddress
         onClicked: line.copyRequested(line.address)
     }
 
-    LineButton {
+    IconButton {
         id: copyCommand
         objectName: "copyCommandButton"
+        Layout.alignment: Qt.AlignVCenter
+        theme: line.theme
         iconName: "terminal"
         text: line.messages.copyConnectCommand
         onClicked: line.copyCommandRequested(line.address)

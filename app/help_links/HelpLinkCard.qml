@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Controls.impl
 import QtQuick.Controls.Material
 import QtQuick.Layouts
+import Pelmora.Controls
 import Pelmora.HelpLinks
 import Pelmora.L10n
 import Pelmora.Theme
@@ -184,14 +185,13 @@ Column {
         width: card.width
         spacing: 8
 
-        Button {
+        PelmoraButton {
             id: qrButton
 
             objectName: "show-qr-code"
+            theme: card.theme
             flat: true
-            // Material's buttons keep 6 px clear above and below their background; ours fill their 40 px.
-            topInset: 0
-            bottomInset: 0
+            outlined: true
             verticalPadding: 10
             text: card.messages.showQrCode
             font: card.styles.labelLarge
@@ -201,42 +201,18 @@ Column {
             icon.height: 18
             Material.foreground: card.theme.shown.primary
             Accessible.name: card.scanLabel
-            // Qt 6.4 does not click on assistive technology's Press; handled here, Qt's own handling is
-            // skipped, so a Qt that clicks by itself does not click twice.
-            Accessible.onPressAction: if (enabled) qrButton.clicked()
             onClicked: card.scan()
-
-            background: Rectangle {
-                implicitHeight: 40
-                radius: 20
-                color: qrButton.down ? Qt.rgba(card.theme.shown.primary.r, card.theme.shown.primary.g, card.theme.shown.primary.b, 0.12)
-                     : qrButton.hovered ? Qt.rgba(card.theme.shown.primary.r, card.theme.shown.primary.g, card.theme.shown.primary.b, 0.08) : "transparent"
-                border.width: qrButton.visualFocus ? 2 : 1
-                border.color: qrButton.visualFocus ? card.theme.shown.primary : card.theme.shown.outline
-            }
         }
 
-        RoundButton {
+        IconButton {
             id: copyButton
 
             objectName: "copy-link"
-            flat: true
-            // An icon button of 40 x 40, with no Material insets around its circle.
-            topInset: 0
-            bottomInset: 0
-            leftInset: 0
-            rightInset: 0
-            implicitWidth: 40
-            implicitHeight: 40
-            icon.source: "qrc:/assets/icons/content_copy.svg"
-            icon.color: card.theme.shown.onSurfaceVariant
-            icon.width: 20
-            icon.height: 20
-            ToolTip.text: card.copyLabel
-            ToolTip.visible: hovered
-            ToolTip.delay: 500
-            Accessible.name: card.copyLabel
-            Accessible.onPressAction: if (enabled) copyButton.clicked()
+            theme: card.theme
+            iconName: "content_copy"
+            icon.width: 16
+            icon.height: 16
+            text: card.copyLabel
             onClicked: cardState.copy()
         }
     }

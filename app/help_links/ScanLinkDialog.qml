@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Controls.impl
 import QtQuick.Controls.Material
 import QtQuick.Layouts
+import Pelmora.Controls
 import Pelmora.HelpLinks
 import Pelmora.L10n
 import Pelmora.Theme
@@ -59,31 +60,17 @@ Popup {
         LayoutMirroring.enabled: dialog.messages.rightToLeft
         LayoutMirroring.childrenInherit: true
 
-        RoundButton {
+        IconButton {
             id: closeButton
 
             objectName: "close-dialog"
             Layout.alignment: Qt.AlignRight
             Layout.rightMargin: 4
-            flat: true
-            // An icon button of 40 x 40, with no Material insets around its circle.
-            topInset: 0
-            bottomInset: 0
-            leftInset: 0
-            rightInset: 0
-            implicitWidth: 40
-            implicitHeight: 40
-            icon.source: "qrc:/assets/icons/close.svg"
-            icon.color: dialog.theme.shown.onSurfaceVariant
-            icon.width: 20
-            icon.height: 20
-            ToolTip.text: dialog.messages.closeDialog
-            ToolTip.visible: hovered
-            ToolTip.delay: 500
-            Accessible.name: dialog.messages.closeDialog
-            // Qt 6.4 does not click on assistive technology's Press; handled here, Qt's own handling is
-            // skipped, so a Qt that clicks by itself does not click twice.
-            Accessible.onPressAction: if (enabled) closeButton.clicked()
+            theme: dialog.theme
+            iconName: "close"
+            icon.width: 16
+            icon.height: 16
+            text: dialog.messages.closeDialog
             onClicked: dialog.close()
         }
 
@@ -149,17 +136,14 @@ Popup {
                     color: dialog.theme.shown.onSurfaceVariant
                 }
 
-                Button {
+                PelmoraButton {
                     id: copyButton
 
                     objectName: "dialog-copy"
                     Layout.alignment: Qt.AlignHCenter
                     Layout.maximumWidth: body.width - 32
+                    theme: dialog.theme
                     flat: true
-                    // Material's buttons keep 6 px clear above and below their background; ours fill
-                    // their 40 px.
-                    topInset: 0
-                    bottomInset: 0
                     verticalPadding: 10
                     text: dialogState.copied ? dialog.messages.linkCopied : dialog.copyLabel
                     font: dialog.styles.labelLarge
@@ -171,16 +155,7 @@ Popup {
                     Material.foreground: dialog.theme.shown.primary
                     // Bound to the label so that its change is announced (no live regions in Qt 6.4).
                     Accessible.name: text
-                    Accessible.onPressAction: if (enabled) copyButton.clicked()
                     onClicked: dialogState.copy()
-
-                    background: Rectangle {
-                        implicitHeight: 40
-                        radius: 20
-                        color: Qt.alpha(dialog.theme.shown.primary, copyButton.down ? 0.12 : copyButton.hovered ? 0.08 : 0)
-                        border.width: copyButton.visualFocus ? 2 : 0
-                        border.color: dialog.theme.shown.primary
-                    }
                 }
             }
         }

@@ -10,19 +10,15 @@ import Pelmora.Theme
 // Not "ComponentBehavior: Bound": a Loader of Qt 6.4 refuses to instantiate bound components.
 // The language button and its menu: the system default, then every language by its own name. The menu
 // is built when it opens, with a check mark on the current entry, and opens on that entry.
-Button {
+PelmoraButton {
     id: button
 
     required property AdbApp app
     required property Messages messages
-    required property Theme theme
     required property TextStyles styles
     readonly property alias menuLoader: loader
 
     flat: true
-    // Material's buttons keep 6 px clear above and below their background; ours fill their 40 px.
-    topInset: 0
-    bottomInset: 0
     horizontalPadding: 12
     verticalPadding: 10
     implicitWidth: Math.ceil(metrics.advanceWidth) + 2 + 28 + leftPadding + rightPadding
@@ -34,11 +30,6 @@ Button {
         font: button.styles.labelLarge
     }
     text: messages.languageMenu
-    Accessible.name: text
-    // Qt 6.4's buttons answer assistive technology's Press without clicking. Handled here, Qt's own
-    // handling is skipped (so a Qt that clicks by itself does not click twice), and the disabled
-    // state must be checked by hand.
-    Accessible.onPressAction: if (enabled) button.clicked()
     ToolTip.visible: hovered || visualFocus
     ToolTip.text: messages.languageMenu
     ToolTip.delay: 500
@@ -106,7 +97,7 @@ Button {
             Repeater {
                 model: button.app.languages
 
-                delegate: MenuItem {
+                delegate: MenuEntry {
                     id: entry
                     required property string tag
                     required property string label
@@ -125,8 +116,6 @@ Button {
                         visible: entry.checked
                         color: button.theme.shown.primary
                     }
-                    // A Qt 6.4 menu item offers no Press of its own; a click triggers it and closes the menu.
-                    Accessible.onPressAction: if (enabled) entry.clicked()
                     onTriggered: button.app.page.selectLanguage(tag)
                 }
             }

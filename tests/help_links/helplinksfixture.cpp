@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QtQml/QQmlExtensionPlugin>
 
+Q_IMPORT_QML_PLUGIN(Pelmora_ControlsPlugin)
 Q_IMPORT_QML_PLUGIN(Pelmora_HelpLinksPlugin)
 Q_IMPORT_QML_PLUGIN(Pelmora_L10nPlugin)
 Q_IMPORT_QML_PLUGIN(Pelmora_ThemePlugin)
