@@ -34,7 +34,8 @@ QCoro::Task<int> reportAdb(AdbFinder &finder, bool json, Console &console, const
         };
         if (!usable) {
             document.insert(u"lookedAt"_s, QJsonArray::fromStringList(lookup.location.lookedAt));
-            document.insert(u"message"_s, messages.text(found ? u"adbDoesNotRun" : u"missingAdb"));
+            document.insert(u"message"_s,
+                            messages.text(found ? MessageKey::adbDoesNotRun : MessageKey::missingAdb));
         }
         console.out(QString::fromUtf8(QJsonDocument(document).toJson(QJsonDocument::Indented)));
         co_return usable ? 0 : 3;
@@ -47,9 +48,9 @@ QCoro::Task<int> reportAdb(AdbFinder &finder, bool json, Console &console, const
     }
     if (usable)
         co_return 0;
-    QString advice = messages.text(found ? u"adbDoesNotRun" : u"missingAdb") + u'\n';
+    QString advice = messages.text(found ? MessageKey::adbDoesNotRun : MessageKey::missingAdb) + u'\n';
     if (!found) {
-        advice += messages.text(u"adbLookedIn") + u'\n';
+        advice += messages.text(MessageKey::adbLookedIn) + u'\n';
         for (const QString &place : lookup.location.lookedAt)
             advice += u"  "_s + place + u'\n';
     }

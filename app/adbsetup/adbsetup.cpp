@@ -3,7 +3,6 @@
 #include "async/detached.h"
 #include "logging.h"
 
-#include <QMetaEnum>
 #include <QPointer>
 
 using namespace Qt::StringLiterals;
@@ -42,13 +41,25 @@ QString AdbSetup::executable() const
     return m_finder->lookup().location.found->executable;
 }
 
-QString AdbSetup::sourceKey() const
+MessageKey AdbSetup::sourceKey() const
 {
     if (!m_finder || !m_finder->lookup().location.found)
-        return {};
-    QString name = QString::fromLatin1(adbSourceName(m_finder->lookup().location.found->source));
-    name[0] = name[0].toUpper();
-    return u"adbFrom"_s + name;
+        return MessageKey::adbFromPath;
+    switch (m_finder->lookup().location.found->source) {
+    case AdbSource::chosen:
+        return MessageKey::adbFromChosen;
+    case AdbSource::besideProgram:
+        return MessageKey::adbFromBesideProgram;
+    case AdbSource::androidHome:
+        return MessageKey::adbFromAndroidHome;
+    case AdbSource::androidSdkRoot:
+        return MessageKey::adbFromAndroidSdkRoot;
+    case AdbSource::sdkDefault:
+        return MessageKey::adbFromSdkDefault;
+    case AdbSource::path:
+        break;
+    }
+    return MessageKey::adbFromPath;
 }
 
 QString AdbSetup::version() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "adb/adbfinder.h"
+#include "l10n/messagekey.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -27,8 +28,8 @@ class AdbSetup : public QObject
     Q_PROPERTY(bool doesNotRun READ doesNotRun NOTIFY lookupChanged)
     // The adb found (usable or not), "" when none.
     Q_PROPERTY(QString executable READ executable NOTIFY lookupChanged)
-    // The message that says where it came from ("adbFromPath"), "" when none was found.
-    Q_PROPERTY(QString sourceKey READ sourceKey NOTIFY lookupChanged)
+    // The message that says where it came from (Message.Key.adbFromPath); any while none was found.
+    Q_PROPERTY(message::Key sourceKey READ sourceKey NOTIFY lookupChanged)
     // "35.0.2", "" when unknown.
     Q_PROPERTY(QString version READ version NOTIFY lookupChanged)
     Q_PROPERTY(QStringList lookedAt READ lookedAt NOTIFY lookupChanged)
@@ -57,7 +58,7 @@ public:
     bool usable() const;
     bool doesNotRun() const;
     QString executable() const;
-    QString sourceKey() const;
+    MessageKey sourceKey() const;
     QString version() const;
     QStringList lookedAt() const;
     bool canChoose() const { return true; }

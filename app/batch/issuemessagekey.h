@@ -1,8 +1,7 @@
 #pragma once
 
 #include "adb/adbissue.h"
-
-#include <QString>
+#include "l10n/messagekey.h"
 
 // Each bridge failure is told in the catalogue message of the same name.
-QString issueMessageKey(AdbIssue issue);
+MessageKey issueMessageKey(AdbIssue issue);

@@ -61,7 +61,7 @@ ColumnLayout {
     IssuePanel {
         objectName: "issuePanel"
         Layout.fillWidth: true
-        visible: section.controller.issueMessageKey !== ""
+        visible: section.controller.showIssuePanel
         controller: section.controller
         adb: section.adb
         messages: section.messages

@@ -20,14 +20,15 @@ Rectangle {
     required property string fullSerial
     required property bool selected
     required property bool checkable
-    required property string statusKey
+    required property int statusKey
     required property string statusIcon
-    required property string statusColor
+    required property int statusTone
     required property string address
     required property bool addressMissing
-    required property string reachKey
+    required property bool reachChecked
+    required property int reachKey
     required property string reachIcon
-    required property string reachColor
+    required property int reachTone
     required property string reachInterfaceName
     required property string reachInterfaceAddress
     required property bool canTurnOff
@@ -39,11 +40,9 @@ Rectangle {
     required property DevicePageController controller
 
     readonly property string name: displayName !== "" ? displayName : messages.androidDevice
-    readonly property color tint: statusColor === "enabledStatus" ? theme.enabledStatus
-                                                                    : theme.shown[statusColor]
+    readonly property color tint: theme.toneColors[statusTone]
     readonly property color primary: theme.shown.primary
-    readonly property color reachTint: reachColor === "enabledStatus" ? theme.enabledStatus
-                                        : reachColor !== "" ? theme.shown[reachColor] : "transparent"
+    readonly property color reachTint: theme.toneColors[reachTone]
 
     implicitHeight: content.implicitHeight + 24
     radius: 12
@@ -173,7 +172,7 @@ Rectangle {
             Item {
                 width: texts.width
                 height: Math.max(reachIcon.height, reachLabel.height)
-                visible: row.reachKey !== ""
+                visible: row.reachChecked
 
                 StatusIcon {
                     id: reachIcon

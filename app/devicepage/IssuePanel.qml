@@ -22,7 +22,7 @@ Rectangle {
     required property TextSelectionLabels selectionLabels
     signal chooseAdb()
 
-    readonly property bool adbMissing: controller.issueMessageKey === "missingAdb" && adb.known
+    readonly property bool adbMissing: controller.issueMessageKey === Message.Key.missingAdb && adb.known
 
     radius: 12
     color: theme.shown.errorContainer

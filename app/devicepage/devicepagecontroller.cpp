@@ -449,7 +449,7 @@ void DevicePageController::publish()
                                 effective ? effective->issue : std::nullopt, shown.state);
         row.statusKey = status.textKey;
         row.statusIcon = status.icon;
-        row.statusColor = status.color;
+        row.statusTone = status.tone;
         row.checkable = row.selectable && view.selectionEnabled;
         row.addressMissing =
             effective && effective->phase == Phase::enabled && !effective->address && !turnedOff;
@@ -458,7 +458,7 @@ void DevicePageController::publish()
             const RowStatus reach = reachStatus(effective->reach->outcome);
             row.reachKey = reach.textKey;
             row.reachIcon = reach.icon;
-            row.reachColor = reach.color;
+            row.reachTone = reach.tone;
             if (const auto &shared = effective->reach->sharedInterface) {
                 row.reachInterfaceName = shared->name;
                 row.reachInterfaceAddress = shared->address.toString();
@@ -482,9 +482,9 @@ void DevicePageController::publish()
     view.showSummary = m_summary && m_summary->total > 1;
     view.summaryEnabledCount = m_summary ? int(m_summary->enabledCount) : 0;
     view.summaryTotal = m_summary ? int(m_summary->total) : 0;
-    view.issueMessageKey = m_issue             ? ::issueMessageKey(*m_issue)
-                           : m_permissionIssue ? ::issueMessageKey(AdbIssue::usbAccess)
-                                               : QString();
+    view.issueMessageKey = m_issue             ? std::optional(::issueMessageKey(*m_issue))
+                           : m_permissionIssue ? std::optional(::issueMessageKey(AdbIssue::usbAccess))
+                                               : std::nullopt;
     view.showEmptyState = rows.isEmpty() && !m_issue;
     view.showToggleAll = view.readyCount >= 2;
     view.showProgress = m_enabling && view.batchTotal >= 2;

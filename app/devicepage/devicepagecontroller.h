@@ -8,6 +8,7 @@
 #include "devicerecord.h"
 #include "devicerowmodel.h"
 #include "keyedlist.h"
+#include "l10n/messagekey.h"
 #include "reach/reachability.h"
 
 #include <QObject>
@@ -19,6 +20,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 
 // The state of the one screen: polls the bridge for the USB devices once a second, keeps the
 // selection (ticking newly ready devices by itself), runs the enabling batch with at most four switches
@@ -46,7 +48,8 @@ class DevicePageController : public QObject
     Q_PROPERTY(int summaryEnabledCount READ summaryEnabledCount NOTIFY summaryEnabledCountChanged)
     Q_PROPERTY(int summaryTotal READ summaryTotal NOTIFY summaryTotalChanged)
     // What the screen shows and enables, decided here (the screen's table of controls and its toolbar).
-    Q_PROPERTY(QString issueMessageKey READ issueMessageKey NOTIFY issueMessageKeyChanged)
+    Q_PROPERTY(bool showIssuePanel READ showIssuePanel NOTIFY issueMessageKeyChanged)
+    Q_PROPERTY(message::Key issueMessageKey READ issueMessageKey NOTIFY issueMessageKeyChanged)
     Q_PROPERTY(bool showEmptyState READ showEmptyState NOTIFY showEmptyStateChanged)
     Q_PROPERTY(bool showToggleAll READ showToggleAll NOTIFY showToggleAllChanged)
     Q_PROPERTY(bool selectionEnabled READ selectionEnabled NOTIFY selectionEnabledChanged)
@@ -146,8 +149,9 @@ public:
     int summaryEnabledCount() const { return m_view.summaryEnabledCount; }
     int summaryTotal() const { return m_view.summaryTotal; }
     // The message of the issue panel: the issue's, or the USB-access advice when only the listing
-    // reported a permission problem; "" when there is no panel.
-    QString issueMessageKey() const { return m_view.issueMessageKey; }
+    // reported a permission problem; none when there is no panel.
+    bool showIssuePanel() const { return m_view.issueMessageKey.has_value(); }
+    MessageKey issueMessageKey() const { return m_view.issueMessageKey.value_or(MessageKey::usbAccess); }
     bool showEmptyState() const { return m_view.showEmptyState; }
     bool showToggleAll() const { return m_view.showToggleAll; }
     // Select all and the row checkboxes take clicks: no batch running, no issue.
@@ -216,7 +220,7 @@ private:
         bool showSummary = false;
         int summaryEnabledCount = 0;
         int summaryTotal = 0;
-        QString issueMessageKey;
+        std::optional<MessageKey> issueMessageKey;
         bool showEmptyState = true;
         bool showToggleAll = false;
         bool selectionEnabled = true;

@@ -26,21 +26,24 @@ QVariant DeviceRowModel::data(const QModelIndex &index, int role) const
     case FullSerialRole:
         return row.fullSerial;
     case StatusKeyRole:
-        return row.statusKey;
+        return QVariant::fromValue(row.statusKey);
     case StatusIconRole:
         return row.statusIcon;
-    case StatusColorRole:
-        return row.statusColor;
+    case StatusToneRole:
+        return QVariant::fromValue(row.statusTone);
     case CheckableRole:
         return row.checkable;
     case AddressMissingRole:
         return row.addressMissing;
+    case ReachCheckedRole:
+        return row.reachKey.has_value();
     case ReachKeyRole:
-        return row.reachKey;
+        // Any message will do while the line is hidden.
+        return QVariant::fromValue(row.reachKey.value_or(MessageKey::reachable));
     case ReachIconRole:
         return row.reachIcon;
-    case ReachColorRole:
-        return row.reachColor;
+    case ReachToneRole:
+        return QVariant::fromValue(row.reachTone);
     case ReachInterfaceNameRole:
         return row.reachInterfaceName;
     case ReachInterfaceAddressRole:
@@ -63,12 +66,13 @@ QHash<int, QByteArray> DeviceRowModel::roleNames() const
             {FullSerialRole, "fullSerial"},
             {StatusKeyRole, "statusKey"},
             {StatusIconRole, "statusIcon"},
-            {StatusColorRole, "statusColor"},
+            {StatusToneRole, "statusTone"},
             {CheckableRole, "checkable"},
             {AddressMissingRole, "addressMissing"},
+            {ReachCheckedRole, "reachChecked"},
             {ReachKeyRole, "reachKey"},
             {ReachIconRole, "reachIcon"},
-            {ReachColorRole, "reachColor"},
+            {ReachToneRole, "reachTone"},
             {ReachInterfaceNameRole, "reachInterfaceName"},
             {ReachInterfaceAddressRole, "reachInterfaceAddress"},
             {CanTurnOffRole, "canTurnOff"}};

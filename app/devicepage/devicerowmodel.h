@@ -3,6 +3,8 @@
 #include "adb/adbissue.h"
 #include "adb/usbstate.h"
 #include "batch/phase.h"
+#include "l10n/messagekey.h"
+#include "theme/statustone.h"
 
 #include <QAbstractListModel>
 #include <QList>
@@ -35,25 +37,25 @@ public:
         QString address;
         // What the screen shows, decided here so that the screen derives nothing: the model name (empty:
         // the screen's "Android device" text) and the serial as DeviceText shows them, each in full only
-        // when the shown one is cut (else empty); the status line's message key, icon name and colour role
-        // (a ColorScheme role, or "enabledStatus"), and whether the checkbox takes clicks now. The
-        // device's own text never reaches the screen as it came.
+        // when the shown one is cut (else empty); the status line's message, icon name and tone, and
+        // whether the checkbox takes clicks now. The device's own text never reaches the screen as it
+        // came.
         QString displayName;
         QString fullName;
         QString displaySerial;
         QString fullSerial;
-        QString statusKey;
+        MessageKey statusKey = MessageKey::ready;
         QString statusIcon;
-        QString statusColor;
+        StatusTone statusTone = StatusTone::neutral;
         bool checkable = false;
         // Enabled, but the bridge found no address: the screen says where to find it.
         bool addressMissing = false;
-        // Whether the address answers from this computer, once checked (else all empty): the message key,
-        // icon and colour role, and the interface of this computer on the device's network, which the
-        // message names when the connection goes elsewhere.
-        QString reachKey;
+        // Whether the address answers from this computer, once checked (else none, and the rest empty):
+        // the message, icon and tone, and the interface of this computer on the device's network, which
+        // the message names when the connection goes elsewhere.
+        std::optional<MessageKey> reachKey;
         QString reachIcon;
-        QString reachColor;
+        StatusTone reachTone = StatusTone::neutral;
         QString reachInterfaceName;
         QString reachInterfaceAddress;
         // Offers turning wireless debugging off again.
@@ -72,12 +74,13 @@ public:
         FullSerialRole,
         StatusKeyRole,
         StatusIconRole,
-        StatusColorRole,
+        StatusToneRole,
         CheckableRole,
         AddressMissingRole,
+        ReachCheckedRole,
         ReachKeyRole,
         ReachIconRole,
-        ReachColorRole,
+        ReachToneRole,
         ReachInterfaceNameRole,
         ReachInterfaceAddressRole,
         CanTurnOffRole,

@@ -7,47 +7,47 @@ RowStatus rowStatus(std::optional<Phase> phase, std::optional<AdbIssue> issue, U
     if (phase) {
         switch (*phase) {
         case Phase::queued:
-            return {u"queued"_s, u"schedule"_s, u"onSurfaceVariant"_s};
+            return {MessageKey::queued, u"schedule"_s, StatusTone::neutral};
         case Phase::working:
-            return {u"working"_s, u"sync"_s, u"primary"_s};
+            return {MessageKey::working, u"sync"_s, StatusTone::progress};
         case Phase::enabled:
-            return {u"enabled"_s, u"check_circle"_s, u"enabledStatus"_s};
+            return {MessageKey::enabled, u"check_circle"_s, StatusTone::enabled};
         case Phase::failed:
             // A failed record always carries its issue; "rejected" is what a switch that failed says.
-            return {issueMessageKey(issue.value_or(AdbIssue::rejected)), u"error"_s, u"error"_s};
+            return {issueMessageKey(issue.value_or(AdbIssue::rejected)), u"error"_s, StatusTone::error};
         }
     }
     switch (state) {
     case UsbState::ready:
-        return {u"ready"_s, u"usb"_s, u"onSurfaceVariant"_s};
+        return {MessageKey::ready, u"usb"_s, StatusTone::neutral};
     case UsbState::unauthorized:
-        return {u"unauthorized"_s, u"lock"_s, u"onSurfaceVariant"_s};
+        return {MessageKey::unauthorized, u"lock"_s, StatusTone::neutral};
     case UsbState::offline:
-        return {u"offline"_s, u"link_off"_s, u"onSurfaceVariant"_s};
+        return {MessageKey::offline, u"link_off"_s, StatusTone::neutral};
     }
     Q_UNREACHABLE();
-    return {};
+    return {MessageKey::ready, u"usb"_s, StatusTone::neutral};
 }
 
 RowStatus reachStatus(Reachability reachability)
 {
     if (reachability == Reachability::reachable)
-        return {reachMessageKey(reachability), u"wifi"_s, u"enabledStatus"_s};
-    return {reachMessageKey(reachability), u"error"_s, u"error"_s};
+        return {reachMessageKey(reachability), u"wifi"_s, StatusTone::enabled};
+    return {reachMessageKey(reachability), u"error"_s, StatusTone::error};
 }
 
 RowStatus turnOffStatus(const TurnOff &turnOff)
 {
     switch (turnOff.phase) {
     case TurnOff::Phase::working:
-        return {u"turningOff"_s, u"sync"_s, u"primary"_s};
+        return {MessageKey::turningOff, u"sync"_s, StatusTone::progress};
     case TurnOff::Phase::done:
-        return {u"turnedOff"_s, u"usb"_s, u"onSurfaceVariant"_s};
+        return {MessageKey::turnedOff, u"usb"_s, StatusTone::neutral};
     case TurnOff::Phase::failed:
         break;
     }
     // A device that would not switch says so in words of its own; the other failures as when enabling.
     const AdbIssue issue = turnOff.issue.value_or(AdbIssue::rejected);
-    return {issue == AdbIssue::rejected ? u"turnOffRejected"_s : issueMessageKey(issue), u"error"_s,
-            u"error"_s};
+    return {issue == AdbIssue::rejected ? MessageKey::turnOffRejected : issueMessageKey(issue), u"error"_s,
+            StatusTone::error};
 }

@@ -5,19 +5,21 @@
 #include "batch/issuemessagekey.h"
 #include "batch/phase.h"
 #include "devicerecord.h"
+#include "l10n/messagekey.h"
 #include "reach/reachability.h"
+#include "theme/statustone.h"
 
 #include <QString>
 
 #include <optional>
 
-// What a row's status line shows: the message key of its text, the name of its icon (a file of
-// qrc:/assets/icons) and the colour role it is drawn in.
+// What a row's status line shows: the message of its text, the name of its icon (a file of
+// qrc:/assets/icons) and the tone it is drawn in.
 struct RowStatus
 {
-    QString textKey;
+    MessageKey textKey;
     QString icon;
-    QString color;
+    StatusTone tone;
 
     friend bool operator==(const RowStatus &, const RowStatus &) = default;
 };

@@ -1,18 +1,16 @@
 #include "messagetext.h"
 
-#include <QHash>
+#include <iterator>
 
 namespace {
 using PlainText = QString (AppLocalizations::*)() const;
 
-const QHash<QStringView, PlainText> &plainTexts()
-{
-    // {u"appTitle", &AppLocalizations::appTitle}, ... for every plain text, written by pelmora_l10n_gen.
-    static const QHash<QStringView, PlainText> texts{
+// &AppLocalizations::appTitle, ... in the order of MessageKey, nullptr for a message with parameters;
+// written by pelmora_l10n_gen.
+constexpr PlainText plainTexts[]{
 #include "plaintexts.inc"
-    };
-    return texts;
-}
+};
+static_assert(std::size(plainTexts) == message::keyCount);
 } // namespace
 
 MessageText::MessageText(std::shared_ptr<const AppLocalizations> catalogue, bool rightToLeft)
@@ -20,16 +18,18 @@ MessageText::MessageText(std::shared_ptr<const AppLocalizations> catalogue, bool
     , m_rightToLeft(rightToLeft)
 {}
 
-QString MessageText::text(QStringView key) const
+QString MessageText::text(MessageKey key) const
 {
-    const PlainText text = plainTexts().value(key);
+    const auto index = std::size_t(key);
+    // QML may hand over any number.
+    const PlainText text = index < std::size(plainTexts) ? plainTexts[index] : nullptr;
     return text ? paragraph((m_catalogue.get()->*text)()) : QString();
 }
 
-QString MessageText::reachability(QStringView key, const QString &interfaceName,
+QString MessageText::reachability(MessageKey key, const QString &interfaceName,
                                   const QString &interfaceAddress) const
 {
-    return key == u"unreachableNoRoute"
+    return key == MessageKey::unreachableNoRoute
                ? paragraph(m_catalogue->unreachableNoRoute(interfaceName, interfaceAddress))
                : text(key);
 }

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "applocalizations.h"
+#include "messagekey.h"
 
 #include <QString>
-#include <QStringView>
 
 #include <memory>
 
@@ -18,12 +18,11 @@ public:
     const AppLocalizations &catalogue() const { return *m_catalogue; }
     bool rightToLeft() const { return m_rightToLeft; }
 
-    // The plain text under a message key ("rejected", "ready"); "" for a key that is not a plain text.
-    QString text(QStringView key) const;
-    // The text of a reachability outcome's message key; the interface is named only where the message
-    // has a place for it.
-    QString reachability(QStringView key, const QString &interfaceName,
-                         const QString &interfaceAddress) const;
+    // The plain text of a message; "" for a message with parameters.
+    QString text(MessageKey key) const;
+    // The text of a reachability outcome's message; the interface is named only where the message has a
+    // place for it.
+    QString reachability(MessageKey key, const QString &interfaceName, const QString &interfaceAddress) const;
 
     // Text takes a paragraph's direction from its first strong character, and many of these texts begin
     // with a Latin name ("ADB", "USB"): without the mark a right-to-left paragraph would be laid out left

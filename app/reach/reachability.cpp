@@ -4,6 +4,7 @@
 #include "netaddress/ipv4address.h"
 
 #include <QDeadlineTimer>
+#include <QMetaEnum>
 #include <QNetworkInterface>
 #include <QPointer>
 #include <QTcpSocket>
@@ -32,36 +33,32 @@ std::optional<std::pair<QHostAddress, quint16>> parseHostAndPort(const QString &
 
 const char *reachabilityName(Reachability reachability)
 {
-    switch (reachability) {
-    case Reachability::reachable:
-        return "reachable";
-    case Reachability::refused:
-        return "refused";
-    case Reachability::timedOut:
-        return "timedOut";
-    case Reachability::noRoute:
-        return "noRoute";
-    case Reachability::otherNetwork:
-        return "otherNetwork";
-    }
-    return "otherNetwork";
+    const char *name = QMetaEnum::fromType<Reachability>().valueToKey(int(reachability));
+    return name ? name : "unknown";
 }
 
-QString reachMessageKey(Reachability reachability)
+QDebug operator<<(QDebug debug, Reachability reachability)
+{
+    QDebugStateSaver saver(debug);
+    debug.nospace() << "Reachability::" << reachabilityName(reachability);
+    return debug;
+}
+
+MessageKey reachMessageKey(Reachability reachability)
 {
     switch (reachability) {
     case Reachability::reachable:
-        return u"reachable"_s;
+        return MessageKey::reachable;
     case Reachability::refused:
-        return u"unreachableRefused"_s;
+        return MessageKey::unreachableRefused;
     case Reachability::timedOut:
-        return u"unreachableTimedOut"_s;
+        return MessageKey::unreachableTimedOut;
     case Reachability::noRoute:
-        return u"unreachableNoRoute"_s;
+        return MessageKey::unreachableNoRoute;
     case Reachability::otherNetwork:
-        return u"unreachableOtherNetwork"_s;
+        return MessageKey::unreachableOtherNetwork;
     }
-    return u"unreachableOtherNetwork"_s;
+    return MessageKey::unreachableOtherNetwork;
 }
 
 QList<ComputerInterface> computerInterfaces()

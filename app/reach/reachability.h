@@ -1,15 +1,23 @@
 #pragma once
 
+#include "l10n/messagekey.h"
+
 #include <QCoroTask>
+#include <QDebug>
 #include <QHostAddress>
 #include <QList>
+#include <QObject>
 #include <QString>
 
 #include <chrono>
 #include <optional>
 
+namespace reachability {
+Q_NAMESPACE
+
 // Whether this computer can open a TCP connection to a device's debugging port, and if not, the likely
-// reason, told apart by what the connect attempt and this computer's own interfaces say.
+// reason, told apart by what the connect attempt and this computer's own interfaces say. The names come
+// from the meta-object; pelmora-cli's JSON spells the outcome with them.
 enum class Reachability {
     // Something accepted the connection.
     reachable,
@@ -23,11 +31,18 @@ enum class Reachability {
     // No interface of this computer is on the phone's network.
     otherNetwork,
 };
+Q_ENUM_NS(Reachability)
 
+} // namespace reachability
+
+using reachability::Reachability;
+
+// "timedOut": the value's name.
 const char *reachabilityName(Reachability reachability);
-// The catalogue message that tells the outcome: "reachable", "unreachableRefused", ...
-// ("unreachableNoRoute" names the shared interface and its address).
-QString reachMessageKey(Reachability reachability);
+QDebug operator<<(QDebug debug, Reachability reachability);
+// The catalogue message that tells the outcome: reachable, unreachableRefused, ...
+// (unreachableNoRoute names the shared interface and its address).
+MessageKey reachMessageKey(Reachability reachability);
 
 // One IPv4 address of an interface of this computer that is up.
 struct ComputerInterface

@@ -101,9 +101,10 @@ PelmoraButton {
                     id: entry
                     required property string tag
                     required property string label
-                    required property string labelKey
+                    required property bool labelFromCatalogue
+                    required property int labelKey
 
-                    text: labelKey !== "" ? button.messages.text(labelKey) : label
+                    text: labelFromCatalogue ? button.messages.text(labelKey) : label
                     checkable: true
                     checked: tag === menu.currentTag
                     // The language names are in their own scripts: each reads in its own direction.

@@ -1,7 +1,5 @@
 #include "languagemenumodel.h"
 
-using namespace Qt::StringLiterals;
-
 namespace {
 
 const LanguageMenuModel::Language names[82] = {
@@ -110,8 +108,10 @@ QVariant LanguageMenuModel::data(const QModelIndex &index, int role) const
         case TagRole:
         case LabelRole:
             return QString();
+        case LabelFromCatalogueRole:
+            return true;
         case LabelKeyRole:
-            return u"systemDefaultLanguage"_s;
+            return QVariant::fromValue(MessageKey::systemDefaultLanguage);
         default:
             return {};
         }
@@ -124,8 +124,11 @@ QVariant LanguageMenuModel::data(const QModelIndex &index, int role) const
     case LabelRole:
         return QString::fromRawData(reinterpret_cast<const QChar *>(language.label.data()),
                                     qsizetype(language.label.size()));
+    case LabelFromCatalogueRole:
+        return false;
     case LabelKeyRole:
-        return QString();
+        // Any message will do: the label is the language's own name.
+        return QVariant::fromValue(MessageKey::systemDefaultLanguage);
     default:
         return {};
     }
@@ -133,7 +136,10 @@ QVariant LanguageMenuModel::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> LanguageMenuModel::roleNames() const
 {
-    return {{TagRole, "tag"}, {LabelRole, "label"}, {LabelKeyRole, "labelKey"}};
+    return {{TagRole, "tag"},
+            {LabelRole, "label"},
+            {LabelFromCatalogueRole, "labelFromCatalogue"},
+            {LabelKeyRole, "labelKey"}};
 }
 
 int LanguageMenuModel::indexOfTag(const QString &tag) const

@@ -1,13 +1,16 @@
 #pragma once
 
+#include "l10n/messagekey.h"
+
 #include <QAbstractListModel>
 #include <QtQml/qqmlregistration.h>
 
 #include <string_view>
 
-// The entries of the language menu: first the system default (its label is the catalogue's message
-// `labelKey`), then every supported language under its own name in its own script. The names are fixed
-// texts, the same in every UI language, so that a reader finds their language whatever is on screen.
+// The entries of the language menu: first the system default (`labelFromCatalogue`: its label is the
+// catalogue's message `labelKey`), then every supported language under its own name in its own script. The
+// names are fixed texts, the same in every UI language, so that a reader finds their language whatever is on
+// screen.
 class LanguageMenuModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -23,6 +26,7 @@ public:
     enum Role {
         TagRole = Qt::UserRole + 1,
         LabelRole,
+        LabelFromCatalogueRole,
         LabelKeyRole,
     };
 

@@ -2,6 +2,8 @@
 
 #include "systemcolorscheme.h"
 
+#include <QMetaEnum>
+
 using namespace Qt::StringLiterals;
 
 Theme::Theme(bool dark, QObject *parent)
@@ -14,6 +16,9 @@ Theme::Theme(bool dark, QObject *parent)
     , m_transition(new QVariantAnimation(this))
 {
     m_shown->assign(*colors());
+    connect(m_shown, &ColorScheme::changed, this, &Theme::toneColorsChanged);
+    // enabledStatus has no transition: it takes the new colour at once.
+    connect(this, &Theme::darkChanged, this, &Theme::toneColorsChanged);
     m_transition->setStartValue(0.0);
     m_transition->setEndValue(1.0);
     m_transition->setDuration(transitionMs);
@@ -25,6 +30,31 @@ Theme::Theme(bool dark, QObject *parent)
 QColor Theme::enabledStatus() const
 {
     return m_dark ? QColor::fromRgba(0xFF8DDAAF) : QColor::fromRgba(0xFF17663F);
+}
+
+QColor Theme::toneColor(StatusTone tone) const
+{
+    switch (tone) {
+    case StatusTone::neutral:
+        return m_shown->onSurfaceVariant;
+    case StatusTone::progress:
+        return m_shown->primary;
+    case StatusTone::enabled:
+        return enabledStatus();
+    case StatusTone::error:
+        return m_shown->error;
+    }
+    return m_shown->onSurfaceVariant;
+}
+
+QVariantList Theme::toneColors() const
+{
+    // The tones are numbered 0, 1, 2, ... in the order of their declaration.
+    const QMetaEnum tones = QMetaEnum::fromType<StatusTone>();
+    QVariantList colors;
+    for (int i = 0; i < tones.keyCount(); ++i)
+        colors.append(toneColor(StatusTone(tones.value(i))));
+    return colors;
 }
 
 QUrl Theme::icon(const QString &name) const

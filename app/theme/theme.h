@@ -1,11 +1,13 @@
 #pragma once
 
 #include "colorscheme.h"
+#include "statustone.h"
 
 #include <QColor>
 #include <QObject>
 #include <QUrl>
 #include <QVariantAnimation>
+#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 class SystemColorScheme;
@@ -23,6 +25,9 @@ class Theme : public QObject
     Q_PROPERTY(ColorScheme *shown READ shown CONSTANT)
     // Status colour of a device with wireless debugging on: not a role of the scheme.
     Q_PROPERTY(QColor enabledStatus READ enabledStatus NOTIFY darkChanged)
+    // toneColor of every StatusTone, indexed by tone: a binding on an element follows the transition
+    // between light and dark, which a call would not.
+    Q_PROPERTY(QVariantList toneColors READ toneColors NOTIFY toneColorsChanged)
 
 public:
     explicit Theme(bool dark = false, QObject *parent = nullptr);
@@ -31,6 +36,9 @@ public:
     ColorScheme *colors() const { return m_dark ? m_darkScheme : m_lightScheme; }
     ColorScheme *shown() const { return m_shown; }
     QColor enabledStatus() const;
+    // The colour of a status line of that tone, from `shown` (or enabledStatus).
+    Q_INVOKABLE QColor toneColor(statustone::StatusTone tone) const;
+    QVariantList toneColors() const;
 
     // The vendored icon of that name (app/assets/icons), so that QML names icons, not resource paths.
     Q_INVOKABLE QUrl icon(const QString &name) const;
@@ -47,6 +55,7 @@ public:
 
 Q_SIGNALS:
     void darkChanged();
+    void toneColorsChanged();
 
 private:
     bool m_dark;

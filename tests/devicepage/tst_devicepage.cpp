@@ -11,6 +11,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QMetaEnum>
 #include <QTemporaryDir>
 #include <QGuiApplication>
 #include <QQuickItem>
@@ -629,21 +630,19 @@ private Q_SLOTS:
         // Every text of the five languages that starts with a Latin name ("ADB", "USB") is laid out
         // from right to left.
         int latinStarts = 0;
-        QStringList keys;
-        const QMetaObject *meta = &Messages::staticMetaObject;
-        for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
-            if (meta->property(i).metaType() == QMetaType::fromType<QString>() && qstrcmp(meta->property(i).name(), "localeName") != 0)
-                keys << QString::fromLatin1(meta->property(i).name());
-        }
+        const QMetaEnum keys = QMetaEnum::fromType<MessageKey>();
         for (const QString &tag : {u"ar"_s, u"fa"_s, u"he"_s, u"ps"_s, u"ur"_s}) {
             fixture.app().selectLanguage(tag);
             const Messages *messages = fixture.app().localization()->messages();
-            for (const QString &key : keys) {
-                const QString shown = messages->text(key);
+            for (int i = 0; i < keys.keyCount(); ++i) {
+                const QString shown = messages->text(MessageKey(keys.value(i)));
+                // Messages with parameters have no plain text.
+                if (shown.isEmpty())
+                    continue;
                 const QChar first = shown.mid(1, 1).isEmpty() ? QChar() : shown.at(1);
                 if (first.script() == QChar::Script_Latin)
                     ++latinStarts;
-                QVERIFY2(shown.isRightToLeft(), qPrintable(tag + u' ' + key));
+                QVERIFY2(shown.isRightToLeft(), qPrintable(tag + u' ' + QLatin1StringView(keys.key(i))));
             }
         }
         QVERIFY2(latinStarts >= 18, qPrintable(QString::number(latinStarts)));

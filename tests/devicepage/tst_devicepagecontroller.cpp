@@ -1,6 +1,7 @@
 // The device page's state: polling, selection, the batch and shutting down, against a scripted bridge,
 // and once end to end with the real bridge and the fake adb server.
 
+#include "batch/issuemessagekey.h"
 #include "bundledadbprobe.h"
 #include "fakeadbfixture.h"
 #include "devicepage/devicepagecontroller.h"
@@ -12,6 +13,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QJsonArray>
+#include <QMetaEnum>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
@@ -64,6 +66,19 @@ class TestDevicePageController : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // Each bridge failure is told in the message of its own name: a switch case that names the wrong
+    // message still compiles.
+    void issueMessages()
+    {
+        const QMetaEnum keys = QMetaEnum::fromType<MessageKey>();
+        const QMetaEnum issues = QMetaEnum::fromType<AdbIssue>();
+        for (int i = 0; i < issues.keyCount(); ++i) {
+            const auto issue = AdbIssue(issues.value(i));
+            QCOMPARE(QLatin1StringView(keys.valueToKey(int(issueMessageKey(issue)))),
+                     QLatin1StringView(adbIssueName(issue)));
+        }
+    }
+
     void firstInventoryBeforeTheFirstTick()
     {
         ScriptedBridge bridge;
@@ -228,15 +243,15 @@ private Q_SLOTS:
         QVERIFY(!page.enabling());
         QCOMPARE(held.size(), 3);
         const auto &rows = page.rows()->rows();
-        QCOMPARE(rows[0].reachKey, QString());
+        QCOMPARE(rows[0].reachKey, std::nullopt);
 
         held[u"10.0.0.1:5555"_s].setValue(ReachCheck{Reachability::reachable, std::nullopt});
-        QCOMPARE(rows[0].reachKey, u"reachable"_s);
-        QCOMPARE(rows[0].reachColor, u"enabledStatus"_s);
+        QCOMPARE(rows[0].reachKey, std::optional(MessageKey::reachable));
+        QCOMPARE(rows[0].reachTone, StatusTone::enabled);
         const ComputerInterface wlan{u"wlan0"_s, QHostAddress(u"10.0.0.9"_s), 24};
         held[u"10.0.0.2:5555"_s].setValue(ReachCheck{Reachability::noRoute, wlan});
-        QCOMPARE(rows[1].reachKey, u"unreachableNoRoute"_s);
-        QCOMPARE(rows[1].reachColor, u"error"_s);
+        QCOMPARE(rows[1].reachKey, std::optional(MessageKey::unreachableNoRoute));
+        QCOMPARE(rows[1].reachTone, StatusTone::error);
         QCOMPARE(rows[1].reachInterfaceName, u"wlan0"_s);
         QCOMPARE(rows[1].reachInterfaceAddress, u"10.0.0.9"_s);
 
@@ -245,7 +260,7 @@ private Q_SLOTS:
         runSync(page.enable({page.readyDevices()[2]}));
         held[u"10.0.0.3:5555"_s].setValue(ReachCheck{Reachability::reachable, std::nullopt});
         QCOMPARE(rows[2].phase, std::optional(Phase::failed));
-        QCOMPARE(rows[2].reachKey, QString());
+        QCOMPARE(rows[2].reachKey, std::nullopt);
 
         // Nor does one reach a page that has closed.
         bridge.outcomes.remove(u"3"_s);
@@ -255,7 +270,7 @@ private Q_SLOTS:
         const SignalCounter counter({&page, page.rows()});
         held[u"10.0.0.3:5555"_s].setValue(ReachCheck{Reachability::refused, std::nullopt});
         QCOMPARE(counter.total(), 0);
-        QCOMPARE(page.rows()->rows()[2].reachKey, QString());
+        QCOMPARE(page.rows()->rows()[2].reachKey, std::nullopt);
     }
 
     // Turning off goes to the device as it is listed now; the row follows it through, and a failure keeps
@@ -281,14 +296,14 @@ private Q_SLOTS:
         runSync(page.refresh());
         bridge.holdDisables = true;
         page.turnOff(devices[0].key());
-        QCOMPARE(rows[0].statusKey, u"turningOff"_s);
+        QCOMPARE(rows[0].statusKey, MessageKey::turningOff);
         QVERIFY(!rows[0].canTurnOff);
         bridge.releaseDisable();
-        QTRY_COMPARE(rows[0].statusKey, u"turnedOff"_s);
+        QTRY_COMPARE(rows[0].statusKey, MessageKey::turnedOff);
         QCOMPARE(bridge.disableCalls.size(), 1);
         QCOMPARE(bridge.disableCalls[0].transportId, 7);
         QCOMPARE(rows[0].address, QString());
-        QCOMPARE(rows[0].reachKey, QString());
+        QCOMPARE(rows[0].reachKey, std::nullopt);
         QVERIFY(!rows[0].canTurnOff);
         // Only once.
         runSync(page.turnOffDevice(devices[0].key()));
@@ -297,13 +312,13 @@ private Q_SLOTS:
         bridge.holdDisables = false;
         bridge.disableFailures.insert(u"2"_s, AdbIssue::rejected);
         runSync(page.turnOffDevice(devices[1].key()));
-        QCOMPARE(rows[1].statusKey, u"turnOffRejected"_s);
-        QCOMPARE(rows[1].statusColor, u"error"_s);
+        QCOMPARE(rows[1].statusKey, MessageKey::turnOffRejected);
+        QCOMPARE(rows[1].statusTone, StatusTone::error);
         QCOMPARE(rows[1].address, u"10.0.0.2:5555"_s);
         QVERIFY(rows[1].canTurnOff);
         bridge.disableFailures.insert(u"2"_s, AdbIssue::unauthorized);
         runSync(page.turnOffDevice(devices[1].key()));
-        QCOMPARE(rows[1].statusKey, u"unauthorized"_s);
+        QCOMPARE(rows[1].statusKey, MessageKey::unauthorized);
 
         // Never a device that was not enabled here, nor one that is not attached and ready.
         runSync(page.turnOffDevice(devices[2].key()));
@@ -333,12 +348,12 @@ private Q_SLOTS:
         QVERIFY(page.showTurnOffSelected());
         QCOMPARE(shown.count(), 1);
         page.turnOffSelected();
-        QTRY_COMPARE(page.rows()->rows()[0].statusKey, u"turnedOff"_s);
+        QTRY_COMPARE(page.rows()->rows()[0].statusKey, MessageKey::turnedOff);
         QCOMPARE(bridge.disableCalls.size(), 1);
         QCOMPARE(bridge.disableCalls[0].serial, u"1"_s);
         QCOMPARE(selectedSerials(page), QStringList{u"3"_s});
         QVERIFY(!page.showTurnOffSelected());
-        QCOMPARE(page.rows()->rows()[1].statusKey, u"enabled"_s);
+        QCOMPARE(page.rows()->rows()[1].statusKey, MessageKey::enabled);
     }
 
     void batchesThatDoNotStart()

@@ -1,7 +1,8 @@
+#include "l10n/generator/messageschema.h"
 #include "l10n/localizationcontext.h"
 #include "l10n/supportedlocales.h"
-#include "translationfiles.h"
 
+#include <QMetaEnum>
 #include <QMetaProperty>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -19,29 +20,41 @@ class TestMessages : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    // Every plain text of the resource files is a property, and text(key) gives the same in every locale.
-    void everyPlainTextIsReachable()
+    // MessageKey names every message of the schema by its key, in the schema's order; in every locale the
+    // plain texts are properties and text(key) gives the same, and a message with parameters has no
+    // plain text.
+    void everyMessageKeyHasItsText()
     {
-        const QJsonObject english = readTranslationFile(u"en"_s);
-        QStringList plainKeys;
-        for (auto it = english.begin(); it != english.end(); ++it) {
-            // Texts with placeholders are calls, not properties.
-            if (it.value().isString() && !it.key().startsWith(u'@') && !it.value().toString().contains(u'{'))
-                plainKeys << it.key();
+        const QMetaEnum keys = QMetaEnum::fromType<MessageKey>();
+        QCOMPARE(keys.keyCount(), int(messageSchemas.size()));
+        for (int i = 0; i < keys.keyCount(); ++i) {
+            const std::string_view key = messageSchemas[std::size_t(i)].key;
+            QCOMPARE(keys.value(i), i);
+            QCOMPARE(QLatin1StringView(keys.key(i)), QLatin1StringView(key.data(), qsizetype(key.size())));
         }
-        QVERIFY(plainKeys.size() >= 40);
 
         for (const AppLocale &locale : supportedLocales()) {
             LocalizationContext context(locale);
             const Messages *messages = context.messages();
-            for (const QString &key : plainKeys) {
-                const QVariant property = messages->property(key.toLatin1().constData());
-                QVERIFY2(property.isValid(), qPrintable(key));
+            for (int i = 0; i < keys.keyCount(); ++i) {
+                const MessageKey key = MessageKey(keys.value(i));
+                const QVariant property = messages->property(keys.key(i));
+                const QString where = locale.toLanguageTag() + u' ' + QLatin1StringView(keys.key(i));
+                if (messageSchemas[std::size_t(i)].parameterCount() > 0 ||
+                    messageSchemas[std::size_t(i)].plural) {
+                    QVERIFY2(!property.isValid(), qPrintable(where));
+                    QVERIFY2(messages->text(key).isEmpty(), qPrintable(where));
+                    continue;
+                }
+                QVERIFY2(property.isValid(), qPrintable(where));
                 QCOMPARE(messages->text(key), property.toString());
-                QVERIFY2(!property.toString().isEmpty(), qPrintable(locale.toLanguageTag() + u' ' + key));
+                QVERIFY2(!property.toString().isEmpty(), qPrintable(where));
             }
         }
-        QCOMPARE(LocalizationContext(AppLocale(u"en"_s)).messages()->text(u"noSuchKey"_s), QString());
+        // A number from QML that is no message.
+        const LocalizationContext english(AppLocale(u"en"_s));
+        QCOMPARE(english.messages()->text(MessageKey(keys.keyCount())), QString());
+        QCOMPARE(english.messages()->text(MessageKey(-1)), QString());
     }
 
     void rightToLeftLanguages()
@@ -67,6 +80,9 @@ private Q_SLOTS:
                 required property LocalizationContext context
                 readonly property string title: context.messages.appTitle
                 readonly property string summary: context.messages.enabledSummary(2, 3)
+                readonly property string missing: context.messages.text(Message.Key.missingAdb)
+                readonly property string noRoute: context.messages.reachability(
+                    Message.Key.unreachableNoRoute, "wlan0", "10.0.0.9")
             })",
                           QUrl());
         QVERIFY2(component.isReady(), qPrintable(component.errorString()));
@@ -75,6 +91,9 @@ private Q_SLOTS:
             component.createWithInitialProperties({{u"context"_s, QVariant::fromValue(&context)}}));
         QVERIFY2(object, qPrintable(component.errorString()));
         QCOMPARE(object->property("title").toString(), u"Pelmora"_s);
+        QCOMPARE(object->property("missing").toString(), context.localizations().missingAdb());
+        QCOMPARE(object->property("noRoute").toString(),
+                 context.localizations().unreachableNoRoute(u"wlan0"_s, u"10.0.0.9"_s));
 
         QSignalSpy changes(&context, &LocalizationContext::localizationsChanged);
         context.setLocale(AppLocale(u"de"_s));
@@ -82,6 +101,7 @@ private Q_SLOTS:
         QCOMPARE(changes.size(), 1);
         QCOMPARE(object->property("title").toString(), context.localizations().appTitle());
         QCOMPARE(object->property("summary").toString(), context.localizations().enabledSummary(2, 3));
+        QCOMPARE(object->property("missing").toString(), context.localizations().missingAdb());
         QVERIFY(object->property("title").toString() != u"Pelmora"_s);
     }
 };

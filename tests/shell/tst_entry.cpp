@@ -164,7 +164,8 @@ void TestEntry::adbChosenAfterNotFoundIsUsedAndRemembered()
     {
         QObject owner;
         AdbApp *app = runSync(runEntry(nullptr, &owner, searching));
-        QTRY_COMPARE(app->page()->issueMessageKey(), u"missingAdb"_s);
+        QTRY_VERIFY(app->page()->showIssuePanel());
+        QCOMPARE(app->page()->issueMessageKey(), MessageKey::missingAdb);
         QVERIFY(app->adb()->known());
         QVERIFY(!app->adb()->usable());
         QCOMPARE(app->adb()->lookedAt(), QStringList{program + u"/adb/adb"_s});
@@ -172,7 +173,7 @@ void TestEntry::adbChosenAfterNotFoundIsUsedAndRemembered()
         runSync(app->adb()->choose(chosen));
         QTRY_VERIFY(!app->page()->issue());
         QVERIFY(app->adb()->usable());
-        QCOMPARE(app->adb()->sourceKey(), u"adbFromChosen"_s);
+        QCOMPARE(app->adb()->sourceKey(), MessageKey::adbFromChosen);
         QCOMPARE(app->adb()->version(), u"35.0.2"_s);
         QCOMPARE(readObject(m_file).value(u"adbExecutable"_s).toString(), chosen);
         runSync(app->page()->close());

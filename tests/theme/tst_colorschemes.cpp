@@ -233,6 +233,37 @@ private Q_SLOTS:
         QCOMPARE(lightness.size(), steps);
     }
 
+    // Each status tone is drawn in its role of the scheme on screen, in light and dark, and the list
+    // the screens bind to follows the transition.
+    void statusTonesTakeTheirColours_data()
+    {
+        QTest::addColumn<StatusTone>("tone");
+        QTest::addColumn<QByteArray>("role"); // empty: the enabled status colour
+        QTest::newRow("neutral") << StatusTone::neutral << QByteArray("onSurfaceVariant");
+        QTest::newRow("progress") << StatusTone::progress << QByteArray("primary");
+        QTest::newRow("enabled") << StatusTone::enabled << QByteArray();
+        QTest::newRow("error") << StatusTone::error << QByteArray("error");
+    }
+    void statusTonesTakeTheirColours()
+    {
+        QFETCH(StatusTone, tone);
+        QFETCH(QByteArray, role);
+        for (const bool dark : {false, true}) {
+            Theme theme(dark);
+            const QColor expected = role.isEmpty() ? theme.enabledStatus() : ::role(theme.colors(), role);
+            QCOMPARE(theme.toneColor(tone), expected);
+            QCOMPARE(theme.toneColors().value(int(tone)).value<QColor>(), expected);
+        }
+
+        Theme theme(false);
+        QSignalSpy changed(&theme, &Theme::toneColorsChanged);
+        theme.animateToDark(true);
+        QTRY_COMPARE(theme.shown()->surface, theme.colors()->surface);
+        QVERIFY(changed.size() > 2);
+        const QColor expected = role.isEmpty() ? theme.enabledStatus() : ::role(theme.colors(), role);
+        QCOMPARE(theme.toneColors().value(int(tone)).value<QColor>(), expected);
+    }
+
     void iconUrls()
     {
         Theme theme;

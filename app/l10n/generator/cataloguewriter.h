@@ -19,8 +19,8 @@ public:
     {}
 
     // applocalizations.h and messages.h from their templates in `templatesDir`, each marker line
-    // ("@MESSAGE_FUNCTIONS@") replaced by the schema's messages, and plaintexts.inc: the key table of the
-    // plain texts.
+    // ("@MESSAGE_FUNCTIONS@") replaced by the schema's messages; messagekey.h, the enum of the message
+    // keys; and plaintexts.inc, the plain texts' getters indexed by key.
     bool writeInterface(const QString &templatesDir);
     // `tag` "de" or "es-US"; a regional catalogue derives from its language's and writes only the
     // messages its file holds.

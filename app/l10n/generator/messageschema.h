@@ -5,9 +5,9 @@
 
 // The messages every catalogue answers, in the order of the English resource file: the one list of
 // message keys. The generator writes from it the AppLocalizations functions, the screens' Messages
-// (a property for each plain text, a call for each message with parameters) and the key table of
-// MessageText, so a new message is added here and in the resource files only. Parameter types: `int` is
-// a 64-bit count, `string` a QString.
+// (a property for each plain text, a call for each message with parameters), the MessageKey enum and
+// the key table of MessageText, so a new message is added here and in the resource files only. Parameter
+// types: `int` is a 64-bit count, `string` a QString.
 struct MessageParameter
 {
     std::string_view name;
