@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 
 using namespace Qt::StringLiterals;
+using devicepage::PageFlags;
 
 namespace {
 
@@ -349,10 +350,11 @@ void DevicePageController::requestExit()
 
 void DevicePageController::publish()
 {
-    PageView view = pageView(m_state);
+    devicepage::PageView view = devicepage::pageView(m_state);
     m_rows->sync(view.rows);
     // Each flag with the signal of its property: one signal per property that changed, and none for
-    // the rest.
+    // the rest. (Bindable properties would not make this shorter: each flag would still need its getter,
+    // property and signal, and an assignment from PageFlags in place of its line here.)
     struct FlagSignal
     {
         bool (*differ)(const PageFlags &, const PageFlags &);

@@ -86,7 +86,7 @@ public:
     QCoro::Task<> enable(QList<UsbDevice> devices);
     void record(const UsbDevice &device, Phase phase, std::optional<QString> address = std::nullopt,
                 std::optional<AdbIssue> issue = std::nullopt);
-    bool canSelect(const UsbDevice *device) const { return ::canSelect(device); }
+    bool canSelect(const UsbDevice *device) const { return devicepage::canSelect(device); }
     // Checks an enabled device's address from this computer and adds the outcome to its record, unless
     // the record has been replaced meanwhile or the page is going.
     QCoro::Task<> checkReach(QString key, QString address);
@@ -95,7 +95,7 @@ public:
     QCoro::Task<> turnOffDevice(QString key);
     // Whether the row of `key` offers turning off: enabled here, attached and ready, not being turned off
     // and not turned off yet.
-    bool canTurnOff(const QString &key) const { return ::canTurnOff(m_state, key); }
+    bool canTurnOff(const QString &key) const { return devicepage::canTurnOff(m_state, key); }
     // Puts `text` on the clipboard and has the screen confirm it (`confirm`: addressCopied or commandCopied).
     QCoro::Task<> copy(QString text,
                        void (DevicePageController::*confirm)() = &DevicePageController::addressCopied);
@@ -118,7 +118,7 @@ public:
     Q_INVOKABLE void requestExit();
 
     // The page state.
-    const PageState &state() const { return m_state; }
+    const devicepage::PageState &state() const { return m_state; }
     const KeyedList<UsbDevice> &devices() const { return m_state.devices; }
     const QSet<QString> &selected() const { return m_state.selected; }
     const KeyedList<DeviceRecord> &records() const { return m_state.records; }
@@ -129,10 +129,10 @@ public:
     bool isClosing() const { return m_closing.has_value(); }
 
     // The derived values.
-    QList<UsbDevice> readyDevices() const { return ::readyDevices(m_state); }
-    QList<UsbDevice> selectedReady() const { return ::selectedReady(m_state); }
-    QList<UsbDevice> failedReady() const { return ::failedReady(m_state); }
-    QList<QString> rowKeys() const { return ::rowKeys(m_state); }
+    QList<UsbDevice> readyDevices() const { return devicepage::readyDevices(m_state); }
+    QList<UsbDevice> selectedReady() const { return devicepage::selectedReady(m_state); }
+    QList<UsbDevice> failedReady() const { return devicepage::failedReady(m_state); }
+    QList<QString> rowKeys() const { return devicepage::rowKeys(m_state); }
 
     bool starting() const { return m_flags.starting; }
     bool enabling() const { return m_flags.enabling; }
@@ -213,9 +213,9 @@ private:
     QTimer m_poll;
     ReachChecker m_checkReach = [](QString address) { return checkReachability(std::move(address)); };
 
-    PageState m_state;
+    devicepage::PageState m_state;
     // The flags as last published; a flag's signal fires when publishing changes it.
-    PageFlags m_flags;
+    devicepage::PageFlags m_flags;
     std::optional<async::PendingResult<bool>> m_closing;
     bool m_refreshing = false;
     bool m_mounted = true;

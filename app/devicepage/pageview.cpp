@@ -4,6 +4,8 @@
 #include "batch/issuemessagekey.h"
 #include "rowstatus.h"
 
+namespace devicepage {
+
 PageView pageView(const PageState &state)
 {
     PageFlags view;
@@ -152,3 +154,5 @@ QList<UsbDevice> failedReady(const PageState &state)
     }
     return result;
 }
+
+} // namespace devicepage

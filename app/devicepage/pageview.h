@@ -13,6 +13,8 @@
 
 #include <optional>
 
+namespace devicepage {
+
 // What the page knows, and all that its screen is derived from. The controller changes it; pageView()
 // turns it into what the screen reads.
 struct PageState
@@ -92,3 +94,5 @@ QList<UsbDevice> readyDevices(const PageState &state);
 QList<UsbDevice> selectedReady(const PageState &state);
 // The ready devices whose latest batch failed: what Retry failed enables.
 QList<UsbDevice> failedReady(const PageState &state);
+
+} // namespace devicepage

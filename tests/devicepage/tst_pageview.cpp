@@ -8,10 +8,14 @@
 
 using namespace Qt::StringLiterals;
 
-Q_DECLARE_METATYPE(PageState)
-Q_DECLARE_METATYPE(PageFlags)
+using namespace devicepage;
 
-// Every flag by name, so that a failing row of the table shows which one differs.
+Q_DECLARE_METATYPE(devicepage::PageState)
+Q_DECLARE_METATYPE(devicepage::PageFlags)
+
+// Every flag by name, so that a failing row of the table shows which one differs. In the namespace of
+// PageFlags, where QCOMPARE finds it.
+namespace devicepage {
 char *toString(const PageFlags &flags)
 {
     const QStringList fields{
@@ -42,6 +46,7 @@ char *toString(const PageFlags &flags)
     };
     return qstrdup(fields.join(u' ').toUtf8().constData());
 }
+} // namespace devicepage
 
 namespace {
 
