@@ -9,6 +9,7 @@
 #include "devicerowmodel.h"
 #include "keyedlist.h"
 #include "l10n/messagekey.h"
+#include "pageview.h"
 #include "reach/reachability.h"
 
 #include <QObject>
@@ -26,9 +27,9 @@
 // selection (ticking newly ready devices by itself), runs the enabling batch with at most four switches
 // at a time, and shuts down in order: polling stops and the bridge is closed once, and the exit waits.
 //
-// Every change is one state update followed by publishing: the derived values are computed afresh and
-// only those that changed are signalled, and the rows change one by one. A poll that brings the same
-// devices emits nothing, so the screen draws nothing.
+// Every change is one update of the page state followed by publishing: pageView() derives the rows and
+// flags afresh, the controller keeps them and signals only the flags that changed, and the rows change
+// one by one. A poll that brings the same devices emits nothing, so the screen draws nothing.
 class DevicePageController : public QObject
 {
     Q_OBJECT
@@ -88,7 +89,7 @@ public:
     QCoro::Task<> enable(QList<UsbDevice> devices);
     void record(const UsbDevice &device, Phase phase, std::optional<QString> address = std::nullopt,
                 std::optional<AdbIssue> issue = std::nullopt);
-    bool canSelect(const UsbDevice *device) const;
+    bool canSelect(const UsbDevice *device) const { return devicepage::canSelect(device); }
     // Checks an enabled device's address from this computer and adds the outcome to its record, unless
     // the record has been replaced meanwhile or the page is going.
     QCoro::Task<> checkReach(QString key, QString address);
@@ -97,7 +98,7 @@ public:
     QCoro::Task<> turnOffDevice(QString key);
     // Whether the row of `key` offers turning off: enabled here, attached and ready, not being turned off
     // and not turned off yet.
-    bool canTurnOff(const QString &key) const;
+    bool canTurnOff(const QString &key) const { return devicepage::canTurnOff(m_state, key); }
     // Puts `text` on the clipboard and has the screen confirm it (`confirm`: addressCopied or commandCopied).
     QCoro::Task<> copy(QString text,
                        void (DevicePageController::*confirm)() = &DevicePageController::addressCopied);
@@ -120,50 +121,49 @@ public:
     Q_INVOKABLE void requestExit();
 
     // The page state.
-    const KeyedList<UsbDevice> &devices() const { return m_devices; }
-    const QSet<QString> &selected() const { return m_selected; }
-    const KeyedList<DeviceRecord> &records() const { return m_records; }
-    std::optional<AdbIssue> issue() const { return m_issue; }
-    const QList<QString> &batch() const { return m_batch; }
-    std::optional<BatchSummary> summary() const { return m_summary; }
+    const devicepage::PageState &state() const { return m_state; }
+    const KeyedList<UsbDevice> &devices() const { return m_state.devices; }
+    const QSet<QString> &selected() const { return m_state.selected; }
+    const KeyedList<DeviceRecord> &records() const { return m_state.records; }
+    std::optional<AdbIssue> issue() const { return m_state.issue; }
+    const QList<QString> &batch() const { return m_state.batch; }
+    std::optional<BatchSummary> summary() const { return m_state.summary; }
     bool refreshing() const { return m_refreshing; }
     bool isClosing() const { return m_closing.has_value(); }
 
     // The derived values.
-    QList<UsbDevice> readyDevices() const;
-    QList<UsbDevice> selectedReady() const;
-    QList<UsbDevice> failedReady() const;
-    QList<QString> rowKeys() const;
+    QList<UsbDevice> readyDevices() const { return devicepage::readyDevices(m_state); }
+    QList<UsbDevice> selectedReady() const { return devicepage::selectedReady(m_state); }
+    QList<UsbDevice> failedReady() const { return devicepage::failedReady(m_state); }
+    QList<QString> rowKeys() const { return devicepage::rowKeys(m_state); }
 
-    bool starting() const { return m_view.starting; }
-    bool enabling() const { return m_view.enabling; }
-    bool hasIssue() const { return m_view.hasIssue; }
-    bool permissionIssue() const { return m_view.permissionIssue; }
-    int readyCount() const { return m_view.readyCount; }
-    int selectedReadyCount() const { return m_view.selectedReadyCount; }
-    int failedReadyCount() const { return m_view.failedReadyCount; }
-    bool allSelected() const { return m_view.allSelected; }
-    int finished() const { return m_view.finished; }
-    int batchTotal() const { return m_view.batchTotal; }
-    bool showSummary() const { return m_view.showSummary; }
-    int summaryEnabledCount() const { return m_view.summaryEnabledCount; }
-    int summaryTotal() const { return m_view.summaryTotal; }
+    bool starting() const { return m_flags.starting; }
+    bool enabling() const { return m_flags.enabling; }
+    bool hasIssue() const { return m_flags.hasIssue; }
+    bool permissionIssue() const { return m_flags.permissionIssue; }
+    int readyCount() const { return m_flags.readyCount; }
+    int selectedReadyCount() const { return m_flags.selectedReadyCount; }
+    int failedReadyCount() const { return m_flags.failedReadyCount; }
+    bool allSelected() const { return m_flags.allSelected; }
+    int finished() const { return m_flags.finished; }
+    int batchTotal() const { return m_flags.batchTotal; }
+    bool showSummary() const { return m_flags.showSummary; }
+    int summaryEnabledCount() const { return m_flags.summaryEnabledCount; }
+    int summaryTotal() const { return m_flags.summaryTotal; }
     // The message of the issue panel: the issue's, or the USB-access advice when only the listing
     // reported a permission problem; none when there is no panel.
-    bool showIssuePanel() const { return m_view.issueMessageKey.has_value(); }
-    MessageKey issueMessageKey() const { return m_view.issueMessageKey.value_or(MessageKey::usbAccess); }
-    bool showEmptyState() const { return m_view.showEmptyState; }
-    bool showToggleAll() const { return m_view.showToggleAll; }
-    // Select all and the row checkboxes take clicks: no batch running, no issue.
-    bool selectionEnabled() const { return m_view.selectionEnabled; }
-    bool showStatus() const { return m_view.showStatus; }
-    bool showProgress() const { return m_view.showProgress; }
-    bool showSelectionCount() const { return m_view.showSelectionCount; }
-    bool showRetryFailed() const { return m_view.showRetryFailed; }
-    bool retryFailedEnabled() const { return m_view.retryFailedEnabled; }
-    bool enableEnabled() const { return m_view.enableEnabled; }
-    // The toolbar offers turning off the ticked devices: some of them offer it, no batch runs, no issue.
-    bool showTurnOffSelected() const { return m_view.showTurnOffSelected; }
+    bool showIssuePanel() const { return m_flags.issueMessageKey.has_value(); }
+    MessageKey issueMessageKey() const { return m_flags.issueMessageKey.value_or(MessageKey::usbAccess); }
+    bool showEmptyState() const { return m_flags.showEmptyState; }
+    bool showToggleAll() const { return m_flags.showToggleAll; }
+    bool selectionEnabled() const { return m_flags.selectionEnabled; }
+    bool showStatus() const { return m_flags.showStatus; }
+    bool showProgress() const { return m_flags.showProgress; }
+    bool showSelectionCount() const { return m_flags.showSelectionCount; }
+    bool showRetryFailed() const { return m_flags.showRetryFailed; }
+    bool retryFailedEnabled() const { return m_flags.retryFailedEnabled; }
+    bool enableEnabled() const { return m_flags.enableEnabled; }
+    bool showTurnOffSelected() const { return m_flags.showTurnOffSelected; }
     QString currentLanguageTag() const { return m_currentLanguageTag; }
     // The language changes under the page: the page stays (its close() is final), only the tag moves.
     void setCurrentLanguageTag(const QString &tag);
@@ -203,35 +203,6 @@ Q_SIGNALS:
     void exitAllowed();
 
 private:
-    // What the screen reads, besides the rows; compared after each update to signal what changed
-    // (viewFields in the source pairs each member with its signal).
-    struct View
-    {
-        bool starting = true;
-        bool enabling = false;
-        bool hasIssue = false;
-        bool permissionIssue = false;
-        int readyCount = 0;
-        int selectedReadyCount = 0;
-        int failedReadyCount = 0;
-        bool allSelected = false;
-        int finished = 0;
-        int batchTotal = 0;
-        bool showSummary = false;
-        int summaryEnabledCount = 0;
-        int summaryTotal = 0;
-        std::optional<MessageKey> issueMessageKey;
-        bool showEmptyState = true;
-        bool showToggleAll = false;
-        bool selectionEnabled = true;
-        bool showStatus = false;
-        bool showProgress = false;
-        bool showSelectionCount = false;
-        bool showRetryFailed = false;
-        bool retryFailedEnabled = true;
-        bool enableEnabled = false;
-        bool showTurnOffSelected = false;
-    };
     template <typename Change> void update(Change change)
     {
         change();
@@ -248,18 +219,10 @@ private:
     QTimer m_poll;
     ReachChecker m_checkReach = [](QString address) { return checkReachability(std::move(address)); };
 
-    KeyedList<UsbDevice> m_devices;
-    QSet<QString> m_selected;
-    KeyedList<DeviceRecord> m_records;
+    devicepage::PageState m_state;
+    // The flags as last published; a flag's signal fires when publishing changes it.
+    devicepage::PageFlags m_flags;
     std::optional<async::PendingResult<bool>> m_closing;
-    std::optional<AdbIssue> m_issue;
-    bool m_permissionIssue = false;
     bool m_refreshing = false;
-    bool m_starting = true;
-    bool m_enabling = false;
     bool m_mounted = true;
-    QList<QString> m_batch;
-    std::optional<BatchSummary> m_summary;
-
-    View m_view;
 };
