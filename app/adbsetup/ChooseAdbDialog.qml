@@ -102,7 +102,7 @@ Popup {
                 onTextChanged: pause.restart()
                 onAccepted: {
                     pause.stop()
-                    if (dialog.adb.checkState === "usable")
+                    if (dialog.adb.checkState === AdbSetup.TypedCheck.usable)
                         use.clicked()
                     else
                         dialog.adb.check(text)
@@ -114,13 +114,13 @@ Popup {
                 visible: text !== ""
                 text: {
                     switch (dialog.adb.checkState) {
-                    case "checking":
+                    case AdbSetup.TypedCheck.checking:
                         return dialog.messages.adbChecking
-                    case "noAdb":
+                    case AdbSetup.TypedCheck.noAdb:
                         return dialog.messages.adbPathNoAdb
-                    case "doesNotRun":
+                    case AdbSetup.TypedCheck.doesNotRun:
                         return dialog.messages.adbDoesNotRun
-                    case "usable":
+                    case AdbSetup.TypedCheck.usable:
                         return dialog.adb.checkedVersion !== "" ? dialog.messages.adbVersion(dialog.adb.checkedVersion)
                                                                 : dialog.messages.adbVersionUnknown
                     }
@@ -128,8 +128,9 @@ Popup {
                 }
                 wrapMode: Text.Wrap
                 font: dialog.styles.bodyMedium
-                color: dialog.adb.checkState === "noAdb" || dialog.adb.checkState === "doesNotRun"
-                       ? dialog.theme.shown.error : dialog.theme.shown.onSurfaceVariant
+                color: dialog.adb.checkState === AdbSetup.TypedCheck.noAdb
+                       || dialog.adb.checkState === AdbSetup.TypedCheck.doesNotRun ? dialog.theme.shown.error
+                                                                                   : dialog.theme.shown.onSurfaceVariant
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text
             }
@@ -137,7 +138,7 @@ Popup {
             Label {
                 objectName: "adbChecked"
                 Layout.fillWidth: true
-                visible: dialog.adb.checkState === "usable" || dialog.adb.checkState === "doesNotRun"
+                visible: dialog.adb.checkState === AdbSetup.TypedCheck.usable || dialog.adb.checkState === AdbSetup.TypedCheck.doesNotRun
                 text: dialog.adb.checkedExecutable
                 wrapMode: Text.WrapAnywhere
                 horizontalAlignment: Text.AlignLeft
@@ -158,7 +159,7 @@ Popup {
                     id: use
                     objectName: "useThisAdb"
                     width: Math.min(implicitWidth, body.width)
-                    enabled: dialog.adb.checkState === "usable"
+                    enabled: dialog.adb.checkState === AdbSetup.TypedCheck.usable
                     text: dialog.messages.useThisAdb
                     theme: dialog.theme
                     labelFont: dialog.styles.labelLarge

@@ -84,35 +84,35 @@ void AdbSetup::check(const QString &typed)
 void AdbSetup::clearCheck()
 {
     ++m_checkGeneration;
-    setCheck(QString(), AdbCheck());
+    setCheck(TypedCheck::none, AdbCheck());
 }
 
 QCoro::Task<> AdbSetup::runCheck(QString typed, int generation)
 {
     QPointer<AdbSetup> self(this);
-    setCheck(u"checking"_s, AdbCheck());
+    setCheck(TypedCheck::checking, AdbCheck());
     const std::shared_ptr<AdbFinder> finder = m_finder;
     const AdbCheck checked = co_await finder->check(typed);
     if (!self || generation != m_checkGeneration)
         co_return;
-    setCheck(checked.executable.isEmpty() ? u"noAdb"_s
-             : checked.run.runs           ? u"usable"_s
-                                          : u"doesNotRun"_s,
+    setCheck(checked.executable.isEmpty() ? TypedCheck::noAdb
+             : checked.run.runs           ? TypedCheck::usable
+                                          : TypedCheck::doesNotRun,
              checked);
 }
 
-void AdbSetup::setCheck(QString state, AdbCheck checked)
+void AdbSetup::setCheck(TypedCheck state, AdbCheck checked)
 {
     if (state == m_checkState && checked.executable == m_checked.executable && checked.run == m_checked.run)
         return;
-    m_checkState = std::move(state);
+    m_checkState = state;
     m_checked = std::move(checked);
     Q_EMIT checkChanged();
 }
 
 void AdbSetup::chooseChecked()
 {
-    if (m_checkState != u"usable")
+    if (m_checkState != TypedCheck::usable)
         return;
     async::runDetached(choose(m_checked.executable), "choosing adb", lcAdbSetup);
 }

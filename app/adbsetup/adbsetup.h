@@ -35,12 +35,24 @@ class AdbSetup : public QObject
     Q_PROPERTY(QStringList lookedAt READ lookedAt NOTIFY lookupChanged)
     Q_PROPERTY(bool canChoose READ canChoose CONSTANT)
     Q_PROPERTY(QUrl downloadUrl READ downloadUrl CONSTANT)
-    // The check of what the user typed: "" (nothing checked), "checking", "noAdb", "doesNotRun", "usable".
-    Q_PROPERTY(QString checkState READ checkState NOTIFY checkChanged)
+    // The check of what the user typed (AdbSetup.TypedCheck.usable in QML).
+    Q_PROPERTY(TypedCheck checkState READ checkState NOTIFY checkChanged)
     Q_PROPERTY(QString checkedExecutable READ checkedExecutable NOTIFY checkChanged)
     Q_PROPERTY(QString checkedVersion READ checkedVersion NOTIFY checkChanged)
 
 public:
+    enum class TypedCheck {
+        // Nothing typed, or the dialog closed.
+        none,
+        checking,
+        // No adb at the path typed, nor in the folder typed.
+        noAdb,
+        // An adb, but it did not run or did not answer in time.
+        doesNotRun,
+        usable,
+    };
+    Q_ENUM(TypedCheck)
+
     // Where Android's Platform-Tools are offered for download.
     static QUrl platformToolsUrl()
     {
@@ -63,7 +75,7 @@ public:
     QStringList lookedAt() const;
     bool canChoose() const { return true; }
     static QUrl downloadUrl() { return platformToolsUrl(); }
-    QString checkState() const { return m_checkState; }
+    TypedCheck checkState() const { return m_checkState; }
     QString checkedExecutable() const { return m_checked.executable; }
     QString checkedVersion() const { return m_checked.run.version.value_or(QString()); }
 
@@ -83,12 +95,12 @@ Q_SIGNALS:
 
 private:
     QCoro::Task<> runCheck(QString typed, int generation);
-    void setCheck(QString state, AdbCheck checked);
+    void setCheck(TypedCheck state, AdbCheck checked);
 
     std::shared_ptr<AdbFinder> m_finder;
     std::function<QCoro::Task<>(std::optional<QString>)> m_onChosen;
     std::function<void()> m_restart;
-    QString m_checkState;
+    TypedCheck m_checkState = TypedCheck::none;
     AdbCheck m_checked;
     int m_checkGeneration = 0;
 };

@@ -159,7 +159,7 @@ int main(int argc, char **argv)
              QTest::qWait(300);
              // Debian's adb, which the test machines have.
              fixture.item(u"adbPathField"_s)->setProperty("text", u"/usr/lib/android-sdk/platform-tools"_s);
-             if (!QTest::qWaitFor([&] { return fixture.app().adb()->checkState() == u"usable"; }, 10000))
+             if (!QTest::qWaitFor([&] { return fixture.app().adb()->checkState() == AdbSetup::TypedCheck::usable; }, 10000))
                  qWarning("the typed adb was not found usable");
          }},
         {u"narrow"_s, {QSize(360, 640), u"en"_s, withDevices(), false}, runBatch},

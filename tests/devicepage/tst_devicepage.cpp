@@ -681,10 +681,10 @@ private Q_SLOTS:
         QVERIFY(!use->isEnabled());
         QQuickItem *field = fixture.item(u"adbPathField"_s);
         field->setProperty("text", dir.filePath(u"nothing"_s));
-        QTRY_COMPARE(fixture.app().adb()->checkState(), u"noAdb"_s);
+        QTRY_COMPARE(fixture.app().adb()->checkState(), AdbSetup::TypedCheck::noAdb);
         QVERIFY(!use->isEnabled());
         field->setProperty("text", dir.filePath(u"sdk"_s));
-        QTRY_COMPARE(fixture.app().adb()->checkState(), u"usable"_s);
+        QTRY_COMPARE(fixture.app().adb()->checkState(), AdbSetup::TypedCheck::usable);
         QCOMPARE(fixture.app().adb()->checkedExecutable(), sdk + u"/adb"_s);
         QVERIFY(use->isEnabled());
 

@@ -132,7 +132,7 @@ private Q_SLOTS:
         QTRY_COMPARE(fixture.items(u"adbPathField"_s).size(), 1);
         fixture.item(u"adbPathField"_s)->setProperty("text", program);
         QTRY_COMPARE(fixture.items(u"adbCheck"_s).size(), 1);
-        QTRY_COMPARE(fixture.app().adb()->checkState(), u"noAdb"_s);
+        QTRY_COMPARE(fixture.app().adb()->checkState(), AdbSetup::TypedCheck::noAdb);
         sweep(fixture, {u"adbHelp"_s, u"adbCheck"_s});
         if (QTest::currentTestFailed())
             return;
