@@ -137,7 +137,11 @@ private Q_SLOTS:
         if (QTest::currentTestFailed())
             return;
 
-        QMetaObject::invokeMethod(fixture.item(u"chooseAdbDialog"_s), "close");
+        // A popup, not an item: found among the root's objects.
+        QObject *dialog = fixture.root()->findChild<QObject *>(u"chooseAdbDialog"_s);
+        QVERIFY(dialog);
+        QMetaObject::invokeMethod(dialog, "close");
+        QTRY_COMPARE(dialog->property("visible").toBool(), false);
         runSync(fixture.app().adb()->choose(deep + u"/adb"_s));
         fixture.bridge().inventoryFailure.reset();
         QCOMPARE(runSync(finder->find()), deep + u"/adb"_s);
