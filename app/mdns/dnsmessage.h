@@ -102,8 +102,8 @@ std::optional<DnsMessage> readDnsMessage(QByteArrayView packet);
 // Names compare as DNS compares them: ASCII letters without regard to case, every other byte exactly.
 bool dnsNamesEqual(const DnsName &a, const DnsName &b);
 
-// The name as dotted text for logs, every byte outside printable ASCII (and a dot or backslash inside a
-// label) escaped as \DDD or \. so that what a device sends cannot forge a log line. The root is ".".
+// The name as dotted text for logs: a byte outside printable ASCII as \DDD (decimal), a dot or backslash
+// inside a label behind a backslash, so that what a device sends cannot forge a log line. The root is ".".
 QString dnsNameForLog(const DnsName &name);
 
 struct KnownAnswer
@@ -115,6 +115,7 @@ struct KnownAnswer
 
 // A standard query (id 0, no flags) asking for the PTR records of `questions` (class IN, multicast reply
 // wanted), listing the PTR records already known so that responders holding nothing newer stay silent.
-// Names are written uncompressed. Empty when a name cannot be written: an empty label, a label over 63
-// bytes or a name over 255 bytes, or more than 65535 entries.
+// Names are written uncompressed, and all in one packet: keeping it within maxDnsPacketSize is the
+// caller's part. Empty when a name cannot be written (an empty label, a label over 63 bytes, a name over
+// 255 bytes) or there are more than 65535 entries.
 QByteArray writeQuery(const QList<DnsName> &questions, const QList<KnownAnswer> &knownAnswers);
