@@ -11,7 +11,7 @@ build=build/fuzz
 cmake -S fuzz -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$build"
 mkdir -p "$build/findings"
-for target in inventory protostring deviceslong lanaddress codec; do
+for target in inventory protostring deviceslong lanaddress codec dnsmessage; do
     corpus="$build/corpus/$target"
     mkdir -p "$corpus"
     cp -n fuzz/seeds/$target/* "$corpus"/ 2>/dev/null || true
