@@ -89,15 +89,13 @@ public:
     QCoro::Task<> enable(QList<UsbDevice> devices);
     void record(const UsbDevice &device, Phase phase, std::optional<QString> address = std::nullopt,
                 std::optional<AdbIssue> issue = std::nullopt);
-    bool canSelect(const UsbDevice *device) const { return devicepage::canSelect(device); }
     // Checks an enabled device's address from this computer and adds the outcome to its record, unless
     // the record has been replaced meanwhile or the page is going.
     QCoro::Task<> checkReach(QString key, QString address);
     // Switches an enabled device that is attached and ready back to USB debugging only, as it is listed
     // now (after the switch it comes back on a new connection), and records how that went.
     QCoro::Task<> turnOffDevice(QString key);
-    // Whether the row of `key` offers turning off: enabled here, attached and ready, not being turned off
-    // and not turned off yet.
+    // devicepage::canTurnOff of the page as it is now.
     bool canTurnOff(const QString &key) const { return devicepage::canTurnOff(m_state, key); }
     // Puts `text` on the clipboard and has the screen confirm it (`confirm`: addressCopied or commandCopied).
     QCoro::Task<> copy(QString text,
